@@ -1,0 +1,123 @@
+// Runs a built program the way the tests need it: chosen arguments, standard
+// input from bytes, a working folder, and every byte of its output captured.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+inline std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+  out << bytes;
+}
+
+// A fresh folder, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "quelmar-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+// Where the package's programs and the tests' helper programs are built.
+inline std::string programPath(const std::string& name) {
+  return std::string(QUELMAR_BIN_DIR) + "/" + name;
+}
+inline std::string testProgramPath(const std::string& name) {
+  return std::string(QUELMAR_TEST_BIN_DIR) + "/" + name;
+}
+inline std::string fixturePath(const std::string& relative) {
+  return std::string(QUELMAR_FIXTURE_DIR) + "/" + relative;
+}
+
+struct RunOptions {
+  std::string stdinBytes;            // what the program reads on standard input
+  std::optional<fs::path> workDir;   // where it runs; the current folder when empty
+  unsigned timeoutSeconds = 120;     // a hung program is killed and reported as a signal
+};
+
+struct RunResult {
+  int exitCode = -1;  // exit status, or -1 when ended by a signal
+  int signal = 0;     // the signal that ended it, or 0
+  std::string out;    // every byte of standard output
+  std::string err;    // every byte of standard error
+  bool exitedWith(int code) const { return signal == 0 && exitCode == code; }
+};
+
+inline RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                            const RunOptions& options = {}) {
+  TempDir io;
+  const fs::path in = io / "stdin", out = io / "stdout", err = io / "stderr";
+  writeFile(in, options.stdinBytes);
+
+  std::vector<std::string> argvStore{program};
+  argvStore.insert(argvStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argvStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (options.workDir && chdir(options.workDir->c_str()) != 0) _exit(127);
+    int fdIn = open(in.c_str(), O_RDONLY);
+    int fdOut = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fdErr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fdIn < 0 || fdOut < 0 || fdErr < 0) _exit(127);
+    dup2(fdIn, 0);
+    dup2(fdOut, 1);
+    dup2(fdErr, 2);
+    alarm(options.timeoutSeconds);  // SIGALRM ends a program that hangs
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) throw std::runtime_error("waitpid failed");
+  }
+  RunResult result;
+  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  result.out = readFile(out);
+  result.err = readFile(err);
+  return result;
+}
+
+}  // namespace testing_support
