@@ -1,0 +1,114 @@
+// The sweep that judges both answer lists of a test by the full verdict
+// rule, and the output of the sweep solutions. The three sweep programs
+// differ only in how they find the smallest right end among the open
+// segments between two records of the open list; that is the `MinFinder`.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "open_list.h"
+#include "segment.h"
+#include "sweep_order.h"
+#include "test_file.h"
+
+struct EndPointEvent {
+  unsigned char kind;  // 1: the segment opens at its left end; 0: it closes at its right end
+  int segment;
+  int coordinate;
+  bool isOpening() const { return kind == 1; }
+};
+
+// One flag per segment position: 1 when the answer is accepted.
+using VerdictFlags = std::array<unsigned char, kAnswerCapacity>;
+
+inline std::vector<EndPointEvent> makeEndPointEvents(const std::vector<Segment>& segments) {
+  std::vector<EndPointEvent> events;
+  events.reserve(2 * segments.size());
+  for (int i = 0; i < static_cast<int>(segments.size()); ++i) {
+    events.push_back({1, i, segments[i].l});
+    events.push_back({0, i, segments[i].r});
+  }
+  return events;
+}
+
+// A MinFinder is built as MinFinder(n, segments, list) and offers
+// opened(record, rightEnd), closed(record) and minBetween(after, before): the
+// smallest right end of the open records strictly between the two, or
+// RightEndMinTree::kEmpty when there is none.
+template <class MinFinder>
+class AnswerJudge {
+ public:
+  AnswerJudge(const TestFile& test, const OpenList& list, const MinFinder& finder)
+      : segments_(test.segments), list_(list), finder_(finder) {}
+
+  // Whether `answer` is a correct answer for segment `s`, which is closing
+  // at record `k` with predecessor `p`: every container of s is before k in
+  // the list, and the one opened last is p.
+  bool accepts(int answer, int s, int k, int p) const {
+    if (p == OpenList::kSentinel) return answer == kNoContainer;
+    if (answer == kNoContainer) return false;
+    const Segment& x = segments_[answer];
+    const Segment& inner = segments_[s];
+    if (x.l > inner.l) return false;
+    if (inner.r > x.r) return false;
+    if (answer == s) return false;
+    // An open segment between the two records that ends no later than x
+    // lies inside x and contains s, so x would not be minimal.
+    return x.r < finder_.minBetween(list_.recordOf(answer), k);
+  }
+
+ private:
+  const std::vector<Segment>& segments_;
+  const OpenList& list_;
+  const MinFinder& finder_;
+};
+
+// Sweeps the test once and gives every position its two flags.
+template <class MinFinder>
+void judgeAnswerLists(const TestFile& test, VerdictFlags& claimedOK, VerdictFlags& referenceOK) {
+  const int n = test.n;
+  if (n <= 0) return;
+  std::vector<EndPointEvent> events = makeEndPointEvents(test.segments);
+  const std::vector<Segment>& segments = test.segments;
+  sortEvents(events, [&](const EndPointEvent& e) {
+    return EventPoint{e.coordinate, e.isOpening(), segments[e.segment]};
+  });
+
+  OpenList list(n);
+  MinFinder finder(n, segments, list);
+  const AnswerJudge<MinFinder> judge(test, list, finder);
+  sweepEvents(
+      events, list, [&](int s, int k) { finder.opened(k, segments[s].r); },
+      [&](int s, int k, int p) {
+        claimedOK[s] = judge.accepts(test.claimed[s], s, k, p);
+        referenceOK[s] = judge.accepts(test.reference[s], s, k, p);
+        finder.closed(k);
+      });
+}
+
+// Writes the claimed verdicts in file order and stops at the first wrong
+// reference answer: a test with a broken jury answer must not pass, so the
+// run ends abnormally through an exception nothing catches.
+inline void writeSweepVerdicts(int n, const VerdictFlags& claimedOK,
+                               const VerdictFlags& referenceOK) {
+  for (int i = 0; i < n; ++i) {
+    if (!referenceOK[i]) {
+      std::fprintf(stderr, "#%d is wrong!\n", i);
+      throw 42;
+    }
+    std::puts(claimedOK[i] ? "OK" : "WA");
+  }
+}
+
+template <class MinFinder>
+int runSweepSolution() {
+  static TestFile test;
+  static VerdictFlags claimedOK, referenceOK;
+  openTestStreams();
+  readTestFile(test);
+  judgeAnswerLists<MinFinder>(test, claimedOK, referenceOK);
+  writeSweepVerdicts(test.n, claimedOK, referenceOK);
+  return 0;
+}

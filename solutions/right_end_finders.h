@@ -1,0 +1,58 @@
+// Three ways to find the smallest right end among the open segments whose
+// records lie strictly between two records of the open list.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "open_list.h"
+#include "right_end_min_tree.h"
+#include "segment.h"
+
+// Logarithmic: a minimum tree over record numbers.
+class TreeMinFinder {
+ public:
+  TreeMinFinder(int n, const std::vector<Segment>&, const OpenList&) : tree_(n) {}
+  void opened(int record, int rightEnd) { tree_.setLeaf(record, rightEnd); }
+  void closed(int record) { tree_.setLeaf(record, RightEndMinTree::kEmpty); }
+  int minBetween(int after, int before) const { return tree_.rangeMin(after + 1, before - 1); }
+
+ private:
+  RightEndMinTree tree_;
+};
+
+// Linear in the distance between the records: one entry per record number.
+class ArrayMinFinder {
+ public:
+  ArrayMinFinder(int n, const std::vector<Segment>&, const OpenList&)
+      : rightEnds_(static_cast<size_t>(n) + 10, RightEndMinTree::kEmpty) {}
+  void opened(int record, int rightEnd) { rightEnds_[record] = rightEnd; }
+  void closed(int record) { rightEnds_[record] = RightEndMinTree::kEmpty; }
+  int minBetween(int after, int before) const {
+    int result = RightEndMinTree::kEmpty;
+    for (int k = after + 1; k < before; ++k) result = std::min(result, rightEnds_[k]);
+    return result;
+  }
+
+ private:
+  std::vector<int> rightEnds_;
+};
+
+// Linear in the open records between the two: walks the list itself.
+class ListWalkMinFinder {
+ public:
+  ListWalkMinFinder(int, const std::vector<Segment>& segments, const OpenList& list)
+      : segments_(segments), list_(list) {}
+  void opened(int, int) {}
+  void closed(int) {}
+  int minBetween(int after, int before) const {
+    int result = RightEndMinTree::kEmpty;
+    for (int k = list_.next(after); k != before; k = list_.next(k))
+      result = std::min(result, segments_[list_.segmentAt(k)].r);
+    return result;
+  }
+
+ private:
+  const std::vector<Segment>& segments_;
+  const OpenList& list_;
+};
