@@ -1,0 +1,32 @@
+// What the valuer does from start to end, on any group table and any streams.
+#pragma once
+
+#include <cstdio>
+
+#include "check_results.h"
+#include "group_table.h"
+#include "test_group.h"
+
+// Returned when the compiled-in table does not add up; ejudge then fails the check.
+constexpr int kBrokenTableStatus = 43;
+constexpr int kRequiredTotal = 100;
+
+// The groups of this problem: test 1 is worth nothing, tests 2-11 and 12-27
+// are all-or-nothing, and tests 28-35 score per test once both of those passed.
+inline GroupTable buildProblemTable(std::FILE* messages = stderr) {
+  GroupTable table(1, 60);
+  table.addGroup(TestGroup(AllOrNothing, 1, 1, 0, ""), 0, messages);
+  table.addGroup(TestGroup(AllOrNothing, 2, 11, 30, ""), 0, messages);
+  table.addGroup(TestGroup(AllOrNothing, 12, 27, 30, ""), 0, messages);
+  table.addGroup(TestGroup(PerTest, 28, 35, 40, ""), 1, messages);
+  return table;
+}
+
+// Only the score reaches out, with no newline; every diagnostic goes to messages.
+inline int runValuer(const GroupTable& table, std::FILE* in, std::FILE* out, std::FILE* messages) {
+  if (!table.check(kRequiredTotal)) return kBrokenTableStatus;
+  const CheckResults results(in, messages);
+  std::fprintf(out, "%d", table.totalScore(results, messages));
+  std::fflush(out);
+  return 0;
+}
