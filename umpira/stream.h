@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform.h"
+
 enum StreamRole : int { Input = 0, Output = 1, Answer = 2 };
 
 class InStream {
@@ -20,6 +22,12 @@ class InStream {
   bool strictMode = false;  // validator rules
 
   // Character primitives and tests (stream.h). None of them fails.
+  // takeChar returns a byte 0..255, or EOF (-1) when no byte is left.
+  // Lenient streams keep the old byte model: lookChar, the tests and
+  // pushBackChar treat 0xFF as EOF (so a pushed-back 0xFF is gone), and 0x1A
+  // ends the data for atEof and atEoln. Strict streams end only at the true
+  // end of the input: 0xFF and 0x1A are ordinary bytes there, and lookChar
+  // returns 255 for 0xFF.
   int lookChar();
   int takeChar();
   void passChar();
@@ -70,7 +78,16 @@ class InStream {
   std::string readToken(const std::string& ptrn, const std::string& name = "");
 
  private:
-  // Internal state of the byte model is owned by stream.h.
+  static constexpr int noPushback = -2;
+  int pushedBack_ = noPushback;  // one byte of pushback, apart from EOF
+  bool reachedEnd_ = false;      // a read has met the end of the file
+
+  int readByte();
+  bool endsDataAsByte(int c) const { return c == EOF || (!strictMode && c == 0xFF); }
+  void forgetPosition() {
+    pushedBack_ = noPushback;
+    reachedEnd_ = false;
+  }
 };
 
 // The three streams of a checker; a validator binds inputStream only.
@@ -81,3 +98,89 @@ inline InStream answerStream;
 // Report settings: empty reportFile means no report file.
 inline std::string reportFile;
 inline bool xmlReport = false;
+
+// ---- Character primitives and tests ----
+
+inline int InStream::readByte() {
+  if (pushedBack_ != noPushback) {
+    int c = pushedBack_;
+    pushedBack_ = noPushback;
+    return c;
+  }
+  if (handle == nullptr || reachedEnd_) return EOF;
+  int c = umpira::platform::readByte(handle);
+  if (c == EOF) reachedEnd_ = true;
+  return c;
+}
+
+inline int InStream::takeChar() {
+  return readByte();
+}
+
+inline void InStream::passChar() {
+  readByte();
+}
+
+inline void InStream::pushBackChar(int c) {
+  if (c == EOF) return;
+  c &= 0xFF;  // a byte kept in a signed char comes back as the same byte
+  if (endsDataAsByte(c)) return;
+  pushedBack_ = c;
+}
+
+inline int InStream::lookChar() {
+  int c = readByte();
+  if (endsDataAsByte(c)) c = EOF;
+  pushBackChar(c);
+  return c;
+}
+
+namespace umpira::detail {
+inline bool isWhitespace(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+constexpr int ctrlZ = 0x1A;
+}  // namespace umpira::detail
+
+inline void InStream::skipWhitespace() {
+  int c = readByte();
+  while (umpira::detail::isWhitespace(c)) c = readByte();
+  pushBackChar(c);
+}
+
+inline bool InStream::atEof() {
+  if (!strictMode && handle == nullptr) return true;
+  int c = readByte();
+  if (endsDataAsByte(c) || (!strictMode && c == umpira::detail::ctrlZ)) return true;
+  pushBackChar(c);
+  return false;
+}
+
+inline bool InStream::atEofAfterBlanks() {
+  if (handle == nullptr) return true;
+  skipWhitespace();
+  return atEof();
+}
+
+inline bool InStream::atEoln() {
+  if (!strictMode && handle == nullptr) return true;
+  int c = readByte();
+  if (!strictMode && (endsDataAsByte(c) || c == umpira::detail::ctrlZ || c == '\n')) return true;
+  if (c == '\r') {
+    // A lone CR is not a line end; it stays consumed so that a reader moves on.
+    int next = readByte();
+    if (next == '\n') return true;
+    pushBackChar(next);
+    return false;
+  }
+  pushBackChar(c);
+  return false;
+}
+
+inline bool InStream::atEolnAfterBlanks() {
+  if (handle == nullptr) return true;
+  int c = readByte();
+  while (c == ' ' || c == '\t') c = readByte();
+  pushBackChar(c);
+  return atEoln();
+}

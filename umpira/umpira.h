@@ -3,4 +3,25 @@
 // without a library.
 #pragma once
 
+// Standard headers that mention rand and srand come before the guards below.
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
+#include "outcome.h"
+#include "random.h"
+#include "registration.h"
 #include "stream.h"
+#if __has_include("expect.h")
+#include "expect.h"
+#endif
+#if __has_include("numbers.h")
+#include "numbers.h"
+#endif
+#if __has_include("pattern.h")
+#include "pattern.h"
+#endif
+
+// Generators draw from rnd only: the platform's generator ends the run.
+#define srand(seed) ::umpira::detail::refuseSrand(seed)
+#define rand() ::umpira::detail::refuseRand()

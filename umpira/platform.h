@@ -1,0 +1,88 @@
+// The few places where the library touches the operating system: reading a
+// byte without taking the stream's lock, untranslated byte mode, and the
+// colour of the console behind standard output.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace umpira::platform {
+
+// One byte from a buffered stream; the library reads with one thread only.
+inline int readByte(std::FILE* file) {
+#if defined(_WIN32)
+  return _getc_nolock(file);
+#elif defined(__unix__) || defined(__APPLE__)
+  return getc_unlocked(file);
+#else
+  return std::getc(file);
+#endif
+}
+
+// CR and LF must reach the readers as they are in the file.
+inline void useByteMode([[maybe_unused]] std::FILE* file) {
+#ifdef _WIN32
+  _setmode(_fileno(file), _O_BINARY);
+#endif
+}
+
+#ifdef _WIN32
+inline HANDLE consoleOfStandardOutput() {
+  static const HANDLE console = [] {
+    HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+  }();
+  return console;
+}
+#else
+// Escape sequences go only to a terminal, and never when NO_COLOR is set.
+inline bool standardOutputTakesColour() {
+  static const bool takes = isatty(fileno(stdout)) && std::getenv("NO_COLOR") == nullptr;
+  return takes;
+}
+
+inline const char* escapeSequenceOf(int attribute) {
+  switch (attribute) {
+    case 10:
+      return "\033[92m";
+    case 11:
+      return "\033[96m";
+    case 12:
+      return "\033[91m";
+    case 14:
+      return "\033[93m";
+    default:
+      return "\033[0m";
+  }
+}
+#endif
+
+// Sets a console text attribute (7 light grey, 10 green, 11 cyan, 12 red,
+// 14 yellow); a file or a pipe behind standard output gets no bytes from it.
+inline void setConsoleColour(int attribute) {
+#ifdef _WIN32
+  if (HANDLE console = consoleOfStandardOutput()) {
+    std::fflush(stdout);
+    SetConsoleTextAttribute(console, static_cast<WORD>(attribute));
+  }
+#else
+  if (standardOutputTakesColour()) std::fputs(escapeSequenceOf(attribute), stdout);
+#endif
+}
+
+}  // namespace umpira::platform
