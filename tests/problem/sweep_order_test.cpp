@@ -1,0 +1,132 @@
+// The order of the end-point events, and what the open list holds before a
+// closing segment's record when the sweep takes the events in that order.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "open_list.h"
+#include "segment.h"
+#include "sweep_order.h"
+
+namespace {
+
+struct TestEvent {
+  bool opening;
+  int segment;
+  bool isOpening() const { return opening; }
+};
+
+std::vector<TestEvent> sortedEvents(const std::vector<Segment>& segments) {
+  std::vector<TestEvent> events;
+  // Closings first and in reverse, so the sort has to do all the work.
+  for (int i = static_cast<int>(segments.size()) - 1; i >= 0; --i) events.push_back({false, i});
+  for (int i = static_cast<int>(segments.size()) - 1; i >= 0; --i) events.push_back({true, i});
+  sortEvents(events, [&](const TestEvent& e) {
+    const Segment& s = segments[e.segment];
+    return EventPoint{e.opening ? s.l : s.r, e.opening, s};
+  });
+  return events;
+}
+
+// "+2" opens segment 2, "-2" closes it.
+std::string describe(const std::vector<TestEvent>& events) {
+  std::string out;
+  for (const TestEvent& e : events)
+    out +=
+        (out.empty() ? "" : " ") + std::string(e.opening ? "+" : "-") + std::to_string(e.segment);
+  return out;
+}
+
+struct OrderCase {
+  const char* name;
+  std::vector<Segment> segments;
+  const char* expectedOrder;
+  // For each closing segment, the segments whose records precede it.
+  std::map<int, std::vector<int>> before;
+};
+
+const std::vector<OrderCase> kOrderCases = {
+    {"touching segments: the opening at 3 comes first, but neither contains the other",
+     {{1, 3}, {3, 5}},
+     "+0 +1 -0 -1",
+     {{0, {}}, {1, {}}}},
+    {"shared left end: the longer segment opens first",
+     {{1, 5}, {1, 9}},
+     "+1 +0 -0 -1",
+     {{0, {1}}, {1, {}}}},
+    {"shared right end: the shorter segment closes first",
+     {{1, 9}, {5, 9}},
+     "+0 +1 -1 -0",
+     {{1, {0}}, {0, {}}}},
+    {"four segments opening at 4 and 5",
+     {{4, 7}, {5, 9}, {5, 8}, {5, 6}},
+     "+0 +1 +2 +3 -3 -0 -2 -1",
+     {{3, {0, 1, 2}}, {0, {}}, {2, {1}}, {1, {}}}},
+    {"negative coordinates and a segment inside two overlapping ones",
+     {{-10, -2}, {-6, 0}, {-5, -3}},
+     "+0 +1 +2 -2 -0 -1",
+     {{2, {0, 1}}, {0, {}}, {1, {}}}},
+};
+
+TEST(SweepOrder, SortsEventsAndListsTheContainersBeforeEachClosing) {
+  for (const OrderCase& c : kOrderCases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<TestEvent> events = sortedEvents(c.segments);
+    EXPECT_EQ(describe(events), c.expectedOrder);
+
+    OpenList list(static_cast<int>(c.segments.size()));
+    std::map<int, std::vector<int>> before;
+    std::map<int, int> predecessor;
+    sweepEvents(
+        events, list, [](int, int) {},
+        [&](int s, int k, int p) {
+          EXPECT_EQ(list.recordOf(s), k);
+          for (int j = list.next(OpenList::kSentinel); j != k; j = list.next(j))
+            before[s].push_back(list.segmentAt(j));
+          predecessor[s] = p == OpenList::kSentinel ? -1 : list.segmentAt(p);
+        });
+    for (const auto& [segment, expected] : c.before) {
+      EXPECT_EQ(before[segment], expected) << "closing segment " << segment;
+      // The predecessor is the container opened last, or the sentinel.
+      EXPECT_EQ(predecessor[segment], expected.empty() ? -1 : expected.back())
+          << "closing segment " << segment;
+    }
+  }
+}
+
+TEST(SweepOrder, RecordsFollowTheOpeningOrder) {
+  const std::vector<Segment> segments = {{5, 6}, {4, 7}, {5, 8}, {5, 9}};
+  OpenList list(4);
+  std::vector<std::pair<int, int>> opened;  // (segment, record)
+  sweepEvents(
+      sortedEvents(segments), list,
+      [&](int s, int k) {
+        opened.push_back({s, k});
+      },
+      [](int, int, int) {});
+  const std::vector<std::pair<int, int>> expected = {{1, 1}, {3, 2}, {2, 3}, {0, 4}};
+  EXPECT_EQ(opened, expected);
+}
+
+TEST(SweepOrder, EventBeforeIsAStrictOrderOnEachRule) {
+  struct Pair {
+    const char* rule;
+    EventPoint earlier, later;
+  };
+  const std::vector<Pair> pairs = {
+      {"lower coordinate", {2, false, {0, 2}}, {3, true, {3, 4}}},
+      {"opening before closing at one point", {3, true, {3, 5}}, {3, false, {1, 3}}},
+      {"longer opens first", {1, true, {1, 9}}, {1, true, {1, 5}}},
+      {"shorter closes first", {9, false, {5, 9}}, {9, false, {1, 9}}},
+      {"signed comparison", {-5, true, {-5, 1}}, {-4, true, {-4, 0}}},
+  };
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.rule);
+    EXPECT_TRUE(eventBefore(p.earlier, p.later));
+    EXPECT_FALSE(eventBefore(p.later, p.earlier));
+  }
+}
+
+}  // namespace
