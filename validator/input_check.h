@@ -1,0 +1,46 @@
+// The check of one test file read strictly from `inputStream`: the count, the
+// segment lines, the two answer lines, single blanks, CR LF line ends, the end
+// of the input, and no segment given twice. The answers are range-checked
+// only; what they name is not judged here.
+#pragma once
+
+#include <set>
+#include <utility>
+
+#include "umpira.h"
+
+constexpr int kMaxSegments = 100000;
+constexpr int kMaxCoordinate = 1000000000;
+
+// Every (l, r) read so far, ordered by l and then by r.
+inline std::set<std::pair<int, int>> seenSegments;
+
+inline void checkSegmentLine() {
+  const int l = inputStream.readInt(-kMaxCoordinate, kMaxCoordinate, "");
+  inputStream.expectSpace();
+  const int r = inputStream.readInt(l + 1, kMaxCoordinate, "");
+  inputStream.expectEoln();
+  if (!seenSegments.emplace(l, r).second) inputStream.finish(Fail, "Segments is not different");
+}
+
+// n answers in [0, n], one blank between two of them, CR LF after the last.
+inline void checkAnswerLine(int n) {
+  for (int k = 1; k <= n; ++k) {
+    inputStream.readInt(0, n, "");
+    if (k < n)
+      inputStream.expectSpace();
+    else
+      inputStream.expectEoln();
+  }
+}
+
+// Returns only for an admitted file; a rejection ends the run.
+inline void checkTestFile() {
+  seenSegments.clear();
+  const int n = inputStream.readInt(1, kMaxSegments, "");
+  inputStream.expectEoln();
+  for (int i = 0; i < n; ++i) checkSegmentLine();
+  checkAnswerLine(n);  // claimed
+  checkAnswerLine(n);  // reference
+  inputStream.expectEof();
+}
