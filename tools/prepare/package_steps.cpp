@@ -1,0 +1,269 @@
+#include "package_steps.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <regex>
+#include <sstream>
+
+#include "child_process.h"
+#include "parallel.h"
+#include "prepare_error.h"
+#include "source_export.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out.flush()) throw PrepareError("cannot write " + file.string());
+}
+
+std::string firstLine(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+// The end of a program's error output, enough to see why it failed.
+std::string tailOf(const std::string& text) {
+  const size_t keep = 600;
+  std::string tail = text.size() > keep ? "..." + text.substr(text.size() - keep) : text;
+  while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r')) tail.pop_back();
+  return tail.empty() ? "" : "\n" + tail;
+}
+
+fs::path requireProgram(const fs::path& binDir, const std::string& name) {
+  const fs::path program = binDir / name;
+  if (!fs::is_regular_file(program))
+    throw PrepareError("missing program " + program.string() + " (is the build complete?)");
+  return program;
+}
+
+// Runs the sources, collecting the errors of failed tasks in source order.
+class ErrorList {
+ public:
+  void add(int order, const std::string& message) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    errors_.emplace(order, message);
+    failed_ = true;
+  }
+  bool failed() const { return failed_; }
+  void throwFirst() const {
+    if (!errors_.empty()) throw PrepareError(errors_.begin()->second);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<int, std::string> errors_;
+  std::atomic<bool> failed_{false};
+};
+
+std::vector<int> runGenerator(const PlanSource& source, const PrepareOptions& options,
+                              const fs::path& workDir) {
+  fs::create_directories(workDir);
+  ChildSpec spec;
+  spec.argv = source.command;
+  spec.argv[0] = requireProgram(options.binDir, source.command[0]).string();
+  spec.workDir = workDir;
+  spec.stderrFile = workDir.string() + ".stderr";
+  const ChildResult result = runChild(spec);
+  if (!result.succeeded())
+    throw PrepareError(source.where() + " failed with " + result.describe() +
+                       tailOf(readText(spec.stderrFile)));
+  std::vector<int> numbers;
+  for (const auto& entry : fs::directory_iterator(workDir)) {
+    const std::string name = entry.path().filename().string();
+    const int number = testNumberOfFileName(name);
+    if (number == 0)
+      throw PrepareError(source.where() + " wrote " + name + ", which names no test");
+    numbers.push_back(number);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+fs::path generatorOutput(const fs::path& workDir, int number) {
+  const fs::path plain = workDir / std::to_string(number);
+  return fs::exists(plain) ? plain : workDir / (std::to_string(number) + ".old");
+}
+
+void checkValidator(int number, const fs::path& validator, const fs::path& test,
+                    const fs::path& workDir) {
+  ChildSpec spec{{validator.string()},
+                 workDir,
+                 test,
+                 workDir / "validator.stdout",
+                 workDir / "validator.stderr"};
+  const ChildResult result = runChild(spec);
+  const std::string verdict = readText(spec.stdoutFile);
+  const std::string name = "test " + std::to_string(number);
+  if (result.exitCode == 3 && result.signal == 0)
+    throw PrepareError(name + " is rejected by the validator: " + firstLine(verdict));
+  if (!result.succeeded() || !verdict.empty())
+    throw PrepareError("the validator failed on " + name + " with " + result.describe() +
+                       tailOf(verdict + readText(spec.stderrFile)));
+}
+
+double answerTest(int number, const fs::path& solution, const fs::path& test,
+                  const fs::path& answer, const fs::path& workDir) {
+  std::error_code linkFailed;
+  fs::create_hard_link(test, workDir / "quelmar.in", linkFailed);
+  if (linkFailed) fs::copy_file(test, workDir / "quelmar.in");
+  ChildSpec spec{
+      {solution.string()}, workDir, {}, workDir / "solution.stdout", workDir / "solution.stderr"};
+  const ChildResult result = runChild(spec);
+  const std::string errors = readText(spec.stderrFile);
+  const std::string name = "test " + std::to_string(number);
+  static const std::regex wrongReference("#([0-9]+) is wrong!");
+  std::smatch m;
+  if (!result.succeeded() && std::regex_search(errors, m, wrongReference))
+    throw PrepareError(name + ": the jury's answer for segment " +
+                       std::to_string(std::stoll(m[1]) + 1) + " is wrong (sol_sweep: \"" +
+                       m.str(0) + "\")");
+  if (!result.succeeded() || !fs::exists(workDir / "quelmar.out"))
+    throw PrepareError("sol_sweep failed on " + name + " with " + result.describe() +
+                       tailOf(errors));
+  fs::rename(workDir / "quelmar.out", answer);
+  return result.cpuSeconds;
+}
+
+}  // namespace
+
+std::string testFileName(int number, const std::string& extension) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%03d", number);
+  return name + extension;
+}
+
+void checkValuerTable(const fs::path& valuer, int total, const fs::path& scratch) {
+  auto scoreOf = [&](bool lastPassed) {
+    std::string results = std::to_string(total) + "\n";
+    for (int t = 1; t <= total; ++t) results += (t < total || lastPassed) ? "0 0 0\n" : "5 0 0\n";
+    const fs::path in = scratch / "valuer.in", out = scratch / "valuer.out";
+    writeText(in, results);
+    const ChildResult result = runChild({{valuer.string()}, scratch, in, out, {}});
+    if (!result.succeeded()) throw PrepareError("the valuer failed with " + result.describe());
+    return readText(out);
+  };
+  const std::string full = std::to_string(kFullScore);
+  const std::string all = scoreOf(true);
+  if (all != full)
+    throw PrepareError("the plan does not match the valuer's table: with all " +
+                       std::to_string(total) + " tests passed the valuer gives " + all + ", not " +
+                       full);
+  if (scoreOf(false) == full)
+    throw PrepareError("the plan does not match the valuer's table: test " + std::to_string(total) +
+                       " counts for nothing in it");
+}
+
+void generateTests(const TestPlan& plan, const PrepareOptions& options, const fs::path& scratch,
+                   const fs::path& testsDir, ProgressLine& progress) {
+  for (const PlanSource& s : plan.sources) {
+    if (s.isFile && !fs::is_regular_file(s.file))
+      throw PrepareError(s.where() + ": no such file " + s.file.string());
+    if (!s.isFile) requireProgram(options.binDir, s.command[0]);
+  }
+  const size_t count = plan.sources.size();
+  std::vector<std::vector<int>> yielded(count);
+  auto workDirOf = [&](size_t s) { return scratch / ("source-" + std::to_string(s + 1)); };
+  ErrorList errors;
+  progress.begin("generating the tests", static_cast<int>(count));
+  runInParallel(count, options.jobs, [&](size_t s) {
+    const PlanSource& source = plan.sources[s];
+    try {
+      yielded[s] = source.isFile ? std::vector<int>{source.testNumber}
+                                 : runGenerator(source, options, workDirOf(s));
+    } catch (const std::exception& e) {
+      errors.add(static_cast<int>(s), e.what());
+    }
+    progress.advance();
+  });
+  errors.throwFirst();
+  checkNumbering(plan, yielded);
+  for (size_t s = 0; s < count; ++s) {
+    const PlanSource& source = plan.sources[s];
+    for (int t : yielded[s]) {
+      const fs::path target = testsDir / testFileName(t, ".dat");
+      if (source.isFile)
+        fs::copy_file(source.file, target);
+      else
+        fs::rename(generatorOutput(workDirOf(s), t), target);
+    }
+  }
+  progress.end(std::to_string(plan.total) + " tests from " + std::to_string(count) +
+               " lines of the plan");
+}
+
+SolutionCost validateAndAnswer(int total, const PrepareOptions& options, const fs::path& scratch,
+                               const fs::path& testsDir, ProgressLine& progress) {
+  const fs::path validator = requireProgram(options.binDir, "validator");
+  const fs::path solution = requireProgram(options.binDir, "sol_sweep");
+  std::vector<double> cpu(total, 0.0);
+  ErrorList errors;
+  progress.begin("validating and answering the tests", total);
+  const auto start = std::chrono::steady_clock::now();
+  runInParallel(total, options.jobs, [&](size_t i) {
+    if (errors.failed()) return;  // one failure stops the step
+    const int number = static_cast<int>(i) + 1;
+    const fs::path test = testsDir / testFileName(number, ".dat");
+    const fs::path workDir = scratch / ("test-" + std::to_string(number));
+    try {
+      fs::create_directories(workDir);
+      checkValidator(number, validator, test, workDir);
+      cpu[i] = answerTest(number, solution, test, testsDir / testFileName(number, ".ans"), workDir);
+    } catch (const std::exception& e) {
+      errors.add(number, e.what());
+    }
+    progress.advance();
+  });
+  errors.throwFirst();
+  SolutionCost cost;
+  for (double c : cpu) cost.cpuSeconds += c;
+  cost.wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  progress.end("all " + std::to_string(total) + " tests admitted and answered");
+  return cost;
+}
+
+void writeProblemConfig(const PrepareOptions& options, const fs::path& outDir) {
+  const fs::path templateFile = options.sourceDir / "package" / "problem.cfg.in";
+  if (!fs::is_regular_file(templateFile))
+    throw PrepareError("missing template " + templateFile.string());
+  std::string text = readText(templateFile);
+  const std::pair<std::string, std::string> fields[] = {
+      {"@FULL_SCORE@", std::to_string(kFullScore)},
+      {"@TIME_LIMIT_MILLIS@", std::to_string(options.timeLimitMillis)},
+      {"@MAX_VM_SIZE@", options.maxVmSize},
+      {"@MAX_STACK_SIZE@", options.maxStackSize}};
+  for (const auto& [placeholder, value] : fields)
+    for (size_t at; (at = text.find(placeholder)) != std::string::npos;)
+      text.replace(at, placeholder.size(), value);
+  writeText(outDir / "problem.cfg", text);
+}
+
+void exportSources(const fs::path& sourceDir, const fs::path& outDir) {
+  const std::pair<const char*, const char*> programs[] = {
+      {"valuer/valuer.cpp", "valuer.cpp"},
+      {"validator/validator.cpp", "validator.cpp"},
+      {"solutions/sol_sweep.cpp", "solution.cpp"}};
+  SourceExporter exporter(outDir);
+  for (const auto& [source, target] : programs) {
+    const fs::path main = sourceDir / source;
+    exporter.exportSource(
+        main, target,
+        {main.parent_path(), sourceDir / "umpira", sourceDir / "problem", sourceDir / "solutions"});
+  }
+}

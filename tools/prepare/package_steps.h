@@ -1,0 +1,44 @@
+// The steps that fill a problem directory, each on a fresh folder of its own.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "prepare_options.h"
+#include "progress_line.h"
+#include "test_plan.h"
+
+// The score ejudge gives a submission that passes every test.
+constexpr int kFullScore = 100;
+
+// "005.dat", "005.ans": the names of test `number` in the tests/ folder.
+std::string testFileName(int number, const std::string& extension);
+
+// Feeds the built valuer the results of all tests passed, then of all but the
+// last, and checks that only the first gives the full score: its table scores
+// exactly the plan's tests.
+void checkValuerTable(const std::filesystem::path& valuer, int total,
+                      const std::filesystem::path& scratch);
+
+// Runs every source of the plan (generators in parallel) and places test t as
+// tests/NNN.dat; checks the numbering before placing anything.
+void generateTests(const TestPlan& plan, const PrepareOptions& options,
+                   const std::filesystem::path& scratch, const std::filesystem::path& testsDir,
+                   ProgressLine& progress);
+
+struct SolutionCost {
+  double cpuSeconds = 0;  // sol_sweep's own time on all tests, added up
+  double wallSeconds = 0;
+};
+
+// Runs the validator on every test and the main solution to write its answer
+// tests/NNN.ans, in parallel over the tests; stops at the first failure.
+SolutionCost validateAndAnswer(int total, const PrepareOptions& options,
+                               const std::filesystem::path& scratch,
+                               const std::filesystem::path& testsDir, ProgressLine& progress);
+
+// problem.cfg from package/problem.cfg.in with the limits filled in.
+void writeProblemConfig(const PrepareOptions& options, const std::filesystem::path& outDir);
+
+// valuer.cpp, validator.cpp and solution.cpp with their headers beside them.
+void exportSources(const std::filesystem::path& sourceDir, const std::filesystem::path& outDir);

@@ -1,0 +1,103 @@
+#include "prepare_options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kUsage[] =
+    "Usage: prepare_package [OPTION]...\n"
+    "Prepares the ejudge problem directory of quelmar from the test plan: makes\n"
+    "every test, validates it, answers it with sol_sweep, writes problem.cfg and\n"
+    "the sources ejudge builds, then runs every solution on the tests.\n"
+    "\n"
+    "  --out DIR             the problem directory (default build/package/quelmar,\n"
+    "                        or build/package/quelmar-old with --old)\n"
+    "  --time-limit MS       time limit per test in milliseconds (default 1000)\n"
+    "  --memory-limit SIZE   max_vm_size, e.g. 256M (default 256M)\n"
+    "  --stack-limit SIZE    max_stack_size, e.g. 256M (default 256M)\n"
+    "  --old                 prepare gen_old's older set (package/tests-old.plan)\n"
+    "  --no-judge            skip running every solution on the prepared tests\n"
+    "  --jobs N              programs run at once (default: the machine's cores)\n"
+    "  --plan FILE           the test plan (default package/tests.plan)\n"
+    "  --no-valuer-check     accept a plan that does not match the valuer's table\n"
+    "                        (a trial set; ejudge would not score it)\n"
+    "  --source-dir DIR      the repository (default: the current folder)\n"
+    "  --bin-dir DIR         the built programs (default SOURCE-DIR/build/bin)\n"
+    "  --help                show this text\n";
+
+[[noreturn]] void usageError(const std::string& message) {
+  std::fprintf(stderr, "prepare: %s\nTry --help.\n", message.c_str());
+  std::exit(2);
+}
+
+int positiveInt(const std::string& option, const std::string& text) {
+  static const std::regex number("[1-9][0-9]{0,8}");
+  if (!std::regex_match(text, number)) usageError(option + " needs a positive number, not " + text);
+  return std::stoi(text);
+}
+
+std::string memorySize(const std::string& option, const std::string& text) {
+  static const std::regex size("[1-9][0-9]*[KMG]?");
+  if (!std::regex_match(text, size))
+    usageError(option + " needs a size such as 256M (a number with K, M or G), not " + text);
+  return text;
+}
+
+}  // namespace
+
+PrepareOptions parsePrepareOptions(int argc, char** argv) {
+  PrepareOptions o;
+  o.jobs = std::max(1u, std::thread::hardware_concurrency());
+  fs::path plan, out, bin;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= args.size()) usageError(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--help") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (a == "--out") {
+      out = value();
+    } else if (a == "--time-limit") {
+      o.timeLimitMillis = positiveInt(a, value());
+    } else if (a == "--memory-limit") {
+      o.maxVmSize = memorySize(a, value());
+    } else if (a == "--stack-limit") {
+      o.maxStackSize = memorySize(a, value());
+    } else if (a == "--old") {
+      o.oldSet = true;
+    } else if (a == "--no-judge") {
+      o.judge = false;
+    } else if (a == "--jobs") {
+      o.jobs = positiveInt(a, value());
+    } else if (a == "--plan") {
+      plan = value();
+    } else if (a == "--no-valuer-check") {
+      o.valuerCheck = false;
+    } else if (a == "--source-dir") {
+      o.sourceDir = value();
+    } else if (a == "--bin-dir") {
+      bin = value();
+    } else {
+      usageError("unknown option " + a);
+    }
+  }
+  o.sourceDir = fs::absolute(o.sourceDir.empty() ? fs::current_path() : o.sourceDir);
+  const std::string setName = o.oldSet ? "quelmar-old" : "quelmar";
+  o.binDir = fs::absolute(bin.empty() ? o.sourceDir / "build" / "bin" : bin);
+  o.planFile = fs::absolute(
+      plan.empty() ? o.sourceDir / "package" / (o.oldSet ? "tests-old.plan" : "tests.plan") : plan);
+  o.outDir = fs::absolute(out.empty() ? o.sourceDir / "build" / "package" / setName : out)
+                 .lexically_normal();
+  if (o.outDir.filename().empty()) o.outDir = o.outDir.parent_path();
+  return o;
+}

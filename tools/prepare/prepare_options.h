@@ -1,0 +1,23 @@
+// The command line of the preparation.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+struct PrepareOptions {
+  std::filesystem::path sourceDir;  // the repository
+  std::filesystem::path binDir;     // where the built programs are
+  std::filesystem::path planFile;
+  std::filesystem::path outDir;  // the problem directory to write
+  int timeLimitMillis = 1000;
+  std::string maxVmSize = "256M";
+  std::string maxStackSize = "256M";
+  bool oldSet = false;      // gen_old's set, into a folder of its own
+  bool judge = true;        // run every solution on the prepared tests at the end
+  bool valuerCheck = true;  // compare the plan with the valuer's table
+  unsigned jobs = 1;
+};
+
+// Parses the command line; prints the usage and exits for --help, and exits
+// with status 2 and a message for anything it does not understand.
+PrepareOptions parsePrepareOptions(int argc, char** argv);

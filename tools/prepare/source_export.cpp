@@ -1,0 +1,62 @@
+#include "source_export.h"
+
+#include <fstream>
+#include <regex>
+
+#include "prepare_error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> quotedIncludes(const fs::path& file) {
+  std::ifstream in(file);
+  if (!in) throw PrepareError("cannot read " + file.string());
+  static const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
+  std::vector<std::string> names;
+  std::smatch m;
+  for (std::string line; std::getline(in, line);)
+    if (std::regex_search(line, m, include)) names.push_back(m[1]);
+  return names;
+}
+
+fs::path findHeader(const std::string& name, const fs::path& includer,
+                    const std::vector<fs::path>& searchDirs) {
+  std::vector<fs::path> dirs{includer.parent_path()};
+  dirs.insert(dirs.end(), searchDirs.begin(), searchDirs.end());
+  for (const auto& dir : dirs)
+    if (fs::is_regular_file(dir / name)) return fs::canonical(dir / name);
+  throw PrepareError(includer.string() + " includes \"" + name +
+                     "\", which is in none of the package's folders");
+}
+
+}  // namespace
+
+void SourceExporter::exportSource(const fs::path& mainFile, const std::string& targetName,
+                                  const std::vector<fs::path>& searchDirs) {
+  if (!fs::is_regular_file(mainFile)) throw PrepareError("missing source " + mainFile.string());
+  place(fs::canonical(mainFile), targetName);
+  copyHeadersOf(mainFile, searchDirs);
+}
+
+void SourceExporter::copyHeadersOf(const fs::path& file, const std::vector<fs::path>& searchDirs) {
+  for (const std::string& name : quotedIncludes(file)) {
+    if (name.find('/') != std::string::npos)
+      throw PrepareError(file.string() + " includes \"" + name +
+                         "\" by a path; ejudge needs headers included by bare name");
+    const fs::path origin = findHeader(name, file, searchDirs);
+    if (place(origin, name)) copyHeadersOf(origin, searchDirs);
+  }
+}
+
+bool SourceExporter::place(const fs::path& origin, const std::string& name) {
+  auto [it, fresh] = placed_.emplace(name, origin);
+  if (!fresh) {
+    if (it->second != origin)
+      throw PrepareError("two different files would be exported as " + name + ": " +
+                         it->second.string() + " and " + origin.string());
+    return false;
+  }
+  fs::copy_file(origin, outDir_ / name);
+  return true;
+}

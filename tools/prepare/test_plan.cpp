@@ -1,0 +1,125 @@
+#include "test_plan.h"
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "prepare_error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> wordsOf(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// A positive decimal number without sign or leading zeros, or 0 when `text` is not one.
+int positiveNumber(const std::string& text) {
+  static const std::regex number("[1-9][0-9]{0,8}");
+  return std::regex_match(text, number) ? std::stoi(text) : 0;
+}
+
+[[noreturn]] void fail(const TestPlan& plan, int line, const std::string& message) {
+  throw PrepareError(plan.path.string() + ":" + std::to_string(line) + ": " + message);
+}
+
+void readGroup(TestPlan& plan, int line, const std::vector<std::string>& w) {
+  std::smatch m;
+  static const std::regex range("([0-9]+)-([0-9]+)");
+  if (w.size() != 3 || !std::regex_match(w[2], m, range))
+    fail(plan, line, "a group line is \"group NAME FIRST-LAST\"");
+  PlanGroup g{w[1], positiveNumber(m[1]), positiveNumber(m[2])};
+  if (g.first == 0 || g.last < g.first) fail(plan, line, "group " + g.name + " has no tests");
+  const int expectedFirst = plan.groups.empty() ? 1 : plan.groups.back().last + 1;
+  if (g.first != expectedFirst)
+    fail(plan, line,
+         "group " + g.name + " should start at test " + std::to_string(expectedFirst) +
+             ": the groups must follow one another from test 1 without gap or overlap");
+  plan.groups.push_back(g);
+}
+
+}  // namespace
+
+std::string PlanSource::where() const {
+  return "line " + std::to_string(line) + " (" + text + ")";
+}
+
+TestPlan readTestPlan(const fs::path& path) {
+  std::ifstream in(path);
+  if (!in) throw PrepareError("cannot read the test plan " + path.string());
+  TestPlan plan;
+  plan.path = path;
+  int lineNumber = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto w = wordsOf(line);
+    if (w.empty() || w[0][0] == '#') continue;
+    if (w[0] == "tests") {
+      if (plan.total != 0) fail(plan, lineNumber, "the number of tests is given twice");
+      if (w.size() != 2 || (plan.total = positiveNumber(w[1])) == 0)
+        fail(plan, lineNumber, "a tests line is \"tests N\" with N at least 1");
+    } else if (w[0] == "group") {
+      readGroup(plan, lineNumber, w);
+    } else {
+      PlanSource s;
+      s.line = lineNumber;
+      for (const auto& word : w) s.text += (s.text.empty() ? "" : " ") + word;
+      if (w[0] == "file") {
+        if (w.size() != 3 || (s.testNumber = positiveNumber(w[1])) == 0)
+          fail(plan, lineNumber, "a file line is \"file N PATH\" with N at least 1");
+        s.isFile = true;
+        s.file = path.parent_path() / w[2];
+      } else {
+        if (w[0].find('/') != std::string::npos)
+          fail(plan, lineNumber, "a generator is named as in the build's bin/, without a folder");
+        s.command = w;
+      }
+      plan.sources.push_back(s);
+    }
+  }
+  if (plan.total == 0) throw PrepareError(path.string() + ": the plan has no \"tests N\" line");
+  if (plan.sources.empty()) throw PrepareError(path.string() + ": the plan has no source of tests");
+  if (!plan.groups.empty() && plan.groups.back().last != plan.total)
+    throw PrepareError(path.string() + ": the groups end at test " +
+                       std::to_string(plan.groups.back().last) + ", not at test " +
+                       std::to_string(plan.total));
+  return plan;
+}
+
+int testNumberOfFileName(const std::string& name) {
+  static const std::regex testFile("([1-9][0-9]{0,8})(\\.old)?");
+  std::smatch m;
+  return std::regex_match(name, m, testFile) ? std::stoi(m[1]) : 0;
+}
+
+void checkNumbering(const TestPlan& plan, const std::vector<std::vector<int>>& yielded) {
+  std::map<int, const PlanSource*> owner;
+  for (size_t s = 0; s < plan.sources.size(); ++s) {
+    const PlanSource& source = plan.sources[s];
+    if (yielded[s].empty()) throw PrepareError(source.where() + " yields no test");
+    for (int t : yielded[s]) {
+      if (t > plan.total)
+        throw PrepareError(source.where() + " yields test " + std::to_string(t) + ", beyond the " +
+                           std::to_string(plan.total) + " tests the plan declares");
+      auto [it, fresh] = owner.emplace(t, &source);
+      if (!fresh)
+        throw PrepareError("test " + std::to_string(t) + " comes twice: from " +
+                           it->second->where() + " and from " + source.where());
+    }
+  }
+  for (int t = 1; t <= plan.total; ++t) {
+    if (owner.count(t)) continue;
+    int last = t;
+    while (last < plan.total && !owner.count(last + 1)) ++last;
+    const std::string missing = t == last
+                                    ? "test " + std::to_string(t)
+                                    : "tests " + std::to_string(t) + "-" + std::to_string(last);
+    throw PrepareError("no line of the plan yields " + missing +
+                       " (ejudge would end the set at test " + std::to_string(t - 1) + ")");
+  }
+}

@@ -1,0 +1,46 @@
+// The test plan: a plain text file that says how many tests the problem has,
+// how the valuer groups them, and where each test comes from.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+struct PlanGroup {
+  std::string name;
+  int first = 0;
+  int last = 0;
+};
+
+// One line of the plan that yields tests.
+struct PlanSource {
+  int line = 0;                      // line number in the plan file
+  std::string text;                  // the line as the setter wrote it
+  bool isFile = false;               // a hand-written test, or a generator run
+  int testNumber = 0;                // hand-written: the number it takes
+  std::filesystem::path file;        // hand-written: where it is
+  std::vector<std::string> command;  // generator: program name, then arguments
+
+  // "line 9 (gen 12 0 1 0)", to name the source in messages.
+  std::string where() const;
+};
+
+struct TestPlan {
+  std::filesystem::path path;
+  int total = 0;
+  std::vector<PlanGroup> groups;  // in test order, covering 1..total
+  std::vector<PlanSource> sources;
+};
+
+// Reads and checks the plan's own consistency; throws PrepareError naming
+// the line at fault.
+TestPlan readTestPlan(const std::filesystem::path& path);
+
+// The test number a generator's output file stands for ("12" or "12.old"),
+// or 0 when the name is not one of those.
+int testNumberOfFileName(const std::string& name);
+
+// Checks that the tests the sources yielded are numbered 1..total with no gap
+// and no overlap. `yielded[s]` lists the numbers source s produced.
+void checkNumbering(const TestPlan& plan, const std::vector<std::vector<int>>& yielded);
