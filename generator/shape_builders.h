@@ -1,0 +1,203 @@
+// The shapes of the tests. Each draw* function draws one list of segments
+// from rnd; each build* function draws its list and completes it as one test
+// file (through perturbEndpoints or makeTest directly).
+#pragma once
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "answer_maker.h"
+#include "segment.h"
+#include "umpira.h"
+#include "unique_nesting.h"
+
+// `count` distinct values of [lo, hi], ascending. A repeated draw is
+// discarded but still consumed.
+inline std::vector<int> distinctSortedValues(int count, int hi, int lo) {
+  std::vector<int> values;
+  values.reserve(count);
+  std::unordered_set<int> drawn;
+  drawn.reserve(2 * static_cast<size_t>(count));
+  while (static_cast<int>(values.size()) < count) {
+    const int x = lo + rnd.next(hi - lo + 1);
+    if (drawn.insert(x).second) values.push_back(x);
+  }
+  std::sort(values.begin(), values.end());
+  return values;
+}
+
+// Two different values of [lo, hi] as one segment.
+inline Segment drawRandomSegment(int hi, int lo) {
+  for (;;) {
+    const int c = rnd.next(hi - lo + 1);
+    const int d = rnd.next(hi - lo + 1);
+    if (c != d) return {lo + std::min(c, d), lo + std::max(c, d)};
+  }
+}
+
+inline std::vector<Segment> drawRandom(int n, int hi, int lo) {
+  std::vector<Segment> list;
+  list.reserve(n);
+  for (int i = 0; i < n; ++i) list.push_back(drawRandomSegment(hi, lo));
+  return list;
+}
+
+// Random segments, each redrawn until the list so far passes isUniqueNesting.
+inline std::vector<Segment> drawFilteredRandom(int n, int hi, int lo) {
+  std::vector<Segment> list;
+  list.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    list.push_back(drawRandomSegment(hi, lo));
+    while (!isUniqueNesting(i + 1, list)) list[i] = drawRandomSegment(hi, lo);
+  }
+  return list;
+}
+
+// One chain sharing its left end (side 0), or its mirror image sharing the
+// right end (side 1). The shared end may fall on the shortest segment's
+// other end, which makes that segment a single point.
+inline std::vector<Segment> drawSharedEndChain(int side, int n, int hi, int lo) {
+  const std::vector<int> v = distinctSortedValues(n, hi, lo + 1);
+  const int sharedEnd = lo + rnd.next(v[0] - lo + 1);
+  std::vector<Segment> list(n);
+  for (int i = 0; i < n; ++i) {
+    list[i] = {sharedEnd, v[i]};
+    if (side == 1) list[i] = {hi + lo - list[i].r, hi + lo - list[i].l};
+  }
+  return list;
+}
+
+inline std::vector<Segment> drawDisjoint(int n, int hi, int lo) {
+  const std::vector<int> v = distinctSortedValues(2 * n, hi, lo);
+  std::vector<Segment> list(n);
+  for (int i = 0; i < n; ++i) list[i] = {v[2 * i], v[2 * i + 1]};
+  return list;
+}
+
+// Both ends increase with i; segment i ends where segment i + n/2 begins.
+inline std::vector<Segment> drawStaircase(int n, int hi, int lo) {
+  const std::vector<int> v = distinctSortedValues(2 * n, hi, lo);
+  const int h = n / 2;
+  std::vector<Segment> list(n);
+  for (int i = 0; i < n; ++i) list[i] = {v[i], v[i + h]};
+  return list;
+}
+
+// Segment i contains segment i + 1.
+inline std::vector<Segment> drawNestedChain(int n, int hi, int lo) {
+  const std::vector<int> v = distinctSortedValues(2 * n, hi, lo);
+  std::vector<Segment> list(n);
+  for (int i = 0; i < n; ++i) list[i] = {v[i], v[2 * n - 1 - i]};
+  return list;
+}
+
+// n/2 pairwise crossing outer segments over an inner part that is disjoint
+// (inner 0) or a staircase (inner 1): every inner segment has all the outer
+// ones as minimal containers.
+inline std::vector<Segment> drawCrossingCover(int inner, int n, int hi, int lo) {
+  const std::vector<int> v = distinctSortedValues(2 * n, hi, lo);
+  const int h = n / 2;
+  const int m = n - h;
+  std::vector<Segment> list(n);
+  for (int i = 0; i < h; ++i) list[i] = {v[i], v[2 * n - h + i]};
+  for (int j = 0; j < m; ++j) {
+    list[h + j] =
+        inner == 1 ? Segment{v[h + j], v[n + j]} : Segment{v[h + 2 * j], v[h + 2 * j + 1]};
+  }
+  return list;
+}
+
+// One attempt per hundred segments: segment a takes over an end of segment b
+// when the four ends are distinct, keeping l < r.
+inline void moveSomeEndpoints(std::vector<Segment>& list) {
+  const int n = static_cast<int>(list.size());
+  for (int attempt = 0; attempt < n / 100; ++attempt) {
+    const int ia = rnd.next(n);
+    const int ib = rnd.next(n);
+    Segment& a = list[ia];
+    const Segment& b = list[ib];
+    const bool distinctEnds =
+        a.l != a.r && a.l != b.l && a.l != b.r && a.r != b.l && a.r != b.r && b.l != b.r;
+    if (!distinctEnds) continue;
+    for (;;) {
+      const int c = rnd.next(2);
+      const int x = rnd.next(2) == 0 ? b.l : b.r;
+      if (c == 1 && a.l < x) {
+        a.r = x;
+        break;
+      }
+      if (c == 0 && x < a.r) {
+        a.l = x;
+        break;
+      }
+    }
+  }
+}
+
+inline void perturbEndpoints(std::vector<Segment>& list, bool largeMode) {
+  moveSomeEndpoints(list);
+  makeTest(list, largeMode);
+}
+
+inline void buildFilteredRandom(int n, int hi, int lo) {
+  std::vector<Segment> list = drawFilteredRandom(n, hi, lo);
+  makeTest(list, false);
+}
+
+inline void buildRandom(int n, int hi, int lo, bool largeMode) {
+  std::vector<Segment> list = drawRandom(n, hi, lo);
+  makeTest(list, largeMode);
+}
+
+inline void buildSharedEndChain(int side, int n, int hi, int lo, bool largeMode) {
+  std::vector<Segment> list = drawSharedEndChain(side, n, hi, lo);
+  makeTest(list, largeMode);
+}
+
+inline void buildDisjoint(int n, int hi, int lo, bool largeMode) {
+  std::vector<Segment> list = drawDisjoint(n, hi, lo);
+  perturbEndpoints(list, largeMode);
+}
+
+inline void buildStaircase(int n, int hi, int lo, bool largeMode) {
+  std::vector<Segment> list = drawStaircase(n, hi, lo);
+  perturbEndpoints(list, largeMode);
+}
+
+inline void buildNestedChain(int n, int hi, int lo, bool largeMode) {
+  std::vector<Segment> list = drawNestedChain(n, hi, lo);
+  perturbEndpoints(list, largeMode);
+}
+
+// A large crossing cover keeps its exact shape.
+inline void buildCrossingCover(int inner, int n, int hi, int lo, bool largeMode) {
+  std::vector<Segment> list = drawCrossingCover(inner, n, hi, lo);
+  if (largeMode) {
+    makeTest(list, largeMode);
+  } else {
+    perturbEndpoints(list, largeMode);
+  }
+}
+
+// The eight shapes of size n, coordinates in [-R, R].
+inline void generateShapeSet(int n, int R) {
+  const int hi = R, lo = -R;
+  buildRandom(n, hi, lo, false);
+  buildCrossingCover(0, n, hi, lo, false);
+  buildCrossingCover(1, n, hi, lo, false);
+  buildNestedChain(n, hi, lo, false);
+  buildStaircase(n, hi, lo, false);
+  buildDisjoint(n, hi, lo, false);
+  buildSharedEndChain(0, n, hi, lo, false);
+  buildSharedEndChain(1, n, hi, lo, false);
+}
+
+// The four shapes of a large test, written in a shuffled order.
+inline void generateLargeShapeSet(int n, int R) {
+  const int hi = R, lo = -R;
+  buildRandom(n, hi, lo, true);
+  buildCrossingCover(0, n, hi, lo, true);
+  buildCrossingCover(1, n, hi, lo, true);
+  buildNestedChain(n, hi, lo, true);
+}

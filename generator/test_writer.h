@@ -1,0 +1,119 @@
+// Numbering of the test files and the writer that turns one prepared test
+// into its file.
+#pragma once
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "segment.h"
+#include "umpira.h"
+
+// The number of the run's first test file, set by the driver.
+inline int firstTestNumber = 1;
+// The number of the next test file; taken from firstTestNumber when the
+// first file of the run is named.
+inline int testNumber = 0;
+inline bool testNumberStarted = false;
+// Appended to every file name: empty for the current test set, ".old" for
+// the older one.
+inline std::string testFileSuffix;
+
+// The name of the next test file; numbers run without gaps over the run.
+inline std::string takeTestFileName() {
+  if (!testNumberStarted) {
+    testNumber = firstTestNumber;
+    testNumberStarted = true;
+  }
+  std::string name = std::to_string(testNumber) + testFileSuffix;
+  ++testNumber;
+  return name;
+}
+
+// Output line k shows list position order[k]. A large test is written in a
+// random cyclic order (no segment stays in its place), drawn from a private
+// copy of rnd so that the shared sequence does not move.
+inline std::vector<int> outputOrder(int n, bool largeMode) {
+  std::vector<int> order(n);
+  for (int k = 0; k < n; ++k) order[k] = k;
+  if (largeMode && n >= 2) {
+    random_t h = rnd;
+    for (int i = 1; i < n; ++i) std::swap(order[i], order[h.next(i)]);
+  }
+  return order;
+}
+
+namespace test_writer_detail {
+
+inline void appendNumber(std::string& out, int value) {
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+// Line ends are CR LF on every platform: the file is written in binary mode.
+inline void appendLineEnd(std::string& out) {
+  out += "\r\n";
+}
+
+// One answer line in the file's numbering: 1-based output positions, 0 for none.
+inline void appendAnswerLine(std::string& out, const AnswerList& answers,
+                             const std::vector<int>& order,
+                             const std::vector<int>& outputPosition) {
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k > 0) out += ' ';
+    const int answer = answers[order[k]];
+    appendNumber(out, answer == kNoContainer ? 0 : outputPosition[answer] + 1);
+  }
+  appendLineEnd(out);
+}
+
+}  // namespace test_writer_detail
+
+// The bytes of a test file: n, the segments, the claimed and the reference
+// answer lines. The answers are positions in `segments`.
+inline std::string layOutTest(const std::vector<Segment>& segments, const AnswerList& claimed,
+                              const AnswerList& reference, bool largeMode) {
+  using namespace test_writer_detail;
+  const int n = static_cast<int>(segments.size());
+  const std::vector<int> order = outputOrder(n, largeMode);
+  std::vector<int> outputPosition(n);
+  for (int k = 0; k < n; ++k) outputPosition[order[k]] = k;
+
+  std::string out;
+  out.reserve(32 + 48 * static_cast<size_t>(n));
+  appendNumber(out, n);
+  appendLineEnd(out);
+  for (int k = 0; k < n; ++k) {
+    const Segment& s = segments[order[k]];
+    appendNumber(out, s.l);
+    out += ' ';
+    appendNumber(out, s.r);
+    appendLineEnd(out);
+  }
+  appendAnswerLine(out, claimed, order, outputPosition);
+  appendAnswerLine(out, reference, order, outputPosition);
+  return out;
+}
+
+// A missing test would go unnoticed further down the line, so the run stops.
+[[noreturn]] inline void stopOnFileError(const char* what, const std::string& name) {
+  std::fprintf(stderr, "cannot %s test file \"%s\"\n", what, name.c_str());
+  std::exit(1);
+}
+
+// Writes the prepared test to the file named by the next test number, after
+// announcing that name on standard error.
+inline void writeTest(const std::vector<Segment>& segments, const AnswerList& claimed,
+                      const AnswerList& reference, bool largeMode) {
+  const std::string name = takeTestFileName();
+  const std::string bytes = layOutTest(segments, claimed, reference, largeMode);
+  std::fprintf(stderr, "%s\n", name.c_str());
+  std::FILE* file = std::fopen(name.c_str(), "wb");
+  if (!file) stopOnFileError("create", name);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (std::fclose(file) != 0 || !written) stopOnFileError("write", name);
+}

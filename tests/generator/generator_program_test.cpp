@@ -1,0 +1,204 @@
+// The generator programs as a problem setter runs them: command line,
+// progress lines, file names, reproducibility, and files that the validator
+// admits with correct jury answers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "generated_file_check.h"
+#include "run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using generated_file_check::firstWrongReference;
+using generated_file_check::minimalContainers;
+using generated_file_check::parseTestFile;
+using generated_file_check::TestFile;
+using testing_support::programPath;
+using testing_support::readFile;
+using testing_support::RunOptions;
+using testing_support::runProgram;
+using testing_support::RunResult;
+using testing_support::TempDir;
+
+RunOptions inFolder(const TempDir& dir) {
+  RunOptions options;
+  options.workDir = dir.path();
+  return options;
+}
+
+// Every file a run left in its folder, by name.
+using Files = std::map<std::string, std::string>;
+
+Files filesIn(const fs::path& dir) {
+  Files files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    files[entry.path().filename().string()] = readFile(entry.path());
+  }
+  return files;
+}
+
+struct GeneratorRun {
+  RunResult result;
+  Files files;
+};
+
+GeneratorRun runIn(const std::string& program, const std::vector<std::string>& args) {
+  TempDir dir;
+  GeneratorRun run;
+  run.result = runProgram(programPath(program), args, inFolder(dir));
+  run.files = filesIn(dir.path());
+  return run;
+}
+
+std::string names(int first, int last, const std::string& suffix = "") {
+  std::string text;
+  for (int k = first; k <= last; ++k) text += std::to_string(k) + suffix + "\n";
+  return text;
+}
+
+// Groups 1 and 2 hold 21 tests of these sizes.
+const std::vector<int> kSmallAndMediumSizes = {10,    25,    50,    75,    100,   5000,  5000,
+                                               5000,  5000,  5000,  5000,  5000,  5000,  10000,
+                                               10000, 10000, 10000, 10000, 10000, 10000, 10000};
+
+class SmallAndMediumGroups : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    gen_ = new GeneratorRun(runIn("gen", {"1", "1", "1", "0"}));
+    ASSERT_TRUE(gen_->result.exitedWith(0)) << gen_->result.err;
+  }
+  static void TearDownTestSuite() {
+    delete gen_;
+    gen_ = nullptr;
+  }
+  static const std::string& file(int number) { return gen_->files.at(std::to_string(number)); }
+  static GeneratorRun* gen_;
+};
+GeneratorRun* SmallAndMediumGroups::gen_ = nullptr;
+
+TEST_F(SmallAndMediumGroups, NamesTheFilesOnStandardErrorAfterEachGroupLine) {
+  EXPECT_EQ(gen_->result.err,
+            "group 1 generated...\n" + names(1, 5) + "group 2 generated...\n" + names(6, 21));
+  EXPECT_EQ(gen_->result.out, "");
+  ASSERT_EQ(gen_->files.size(), kSmallAndMediumSizes.size());
+  for (int k = 1; k <= 21; ++k) {
+    EXPECT_EQ(parseTestFile(file(k)).segments.size(),
+              static_cast<size_t>(kSmallAndMediumSizes[k - 1]))
+        << "test " << k;
+  }
+}
+
+TEST_F(SmallAndMediumGroups, SameArgumentsGiveTheSameBytes) {
+  const GeneratorRun again = runIn("gen", {"1", "1", "1", "0"});
+  EXPECT_TRUE(again.files == gen_->files);
+}
+
+TEST_F(SmallAndMediumGroups, OlderGeneratorWritesTheSameTestsUnderOldNames) {
+  const GeneratorRun old = runIn("gen_old", {"1", "1", "1", "0"});
+  ASSERT_TRUE(old.result.exitedWith(0));
+  EXPECT_EQ(old.result.err, "group 1 generated...\n" + names(1, 5, ".old") +
+                                "group 2 generated...\n" + names(6, 21, ".old"));
+  ASSERT_EQ(old.files.size(), 21u);
+  for (int k = 1; k <= 21; ++k) {
+    EXPECT_TRUE(old.files.at(std::to_string(k) + ".old") == file(k)) << "test " << k;
+  }
+}
+
+TEST_F(SmallAndMediumGroups, AnotherFirstNumberChangesEveryTest) {
+  const GeneratorRun shifted = runIn("gen", {"2", "1", "1", "0"});
+  ASSERT_EQ(shifted.files.size(), 21u);
+  for (int k = 1; k <= 21; ++k) {
+    EXPECT_FALSE(shifted.files.at(std::to_string(k + 1)) == file(k)) << "test " << k;
+  }
+}
+
+TEST_F(SmallAndMediumGroups, ValidatorAdmitsEveryFile) {
+  const std::string validator = programPath("validator");
+  if (!fs::exists(validator)) GTEST_SKIP() << "validator is not built";
+  for (int k = 1; k <= 21; ++k) {
+    RunOptions options;
+    options.stdinBytes = file(k);
+    const RunResult r = runProgram(validator, {}, options);
+    EXPECT_TRUE(r.exitedWith(0) && r.out.empty()) << "test " << k << ": " << r.out;
+  }
+}
+
+TEST_F(SmallAndMediumGroups, SmallTestsHaveOnlyCorrectAndUniqueJuryAnswers) {
+  for (int k = 1; k <= 5; ++k) {
+    const TestFile test = parseTestFile(file(k));
+    EXPECT_EQ(firstWrongReference(test), -1) << "test " << k;
+    for (size_t i = 0; i < test.segments.size(); ++i) {
+      EXPECT_LE(minimalContainers(test.segments, static_cast<int>(i)).size(), 1u)
+          << "test " << k << " segment " << i;
+    }
+  }
+}
+
+TEST_F(SmallAndMediumGroups, SweepSolutionAcceptsEveryJuryAnswer) {
+  const std::string solution = programPath("sol_sweep");
+  if (!fs::exists(solution)) GTEST_SKIP() << "sol_sweep is not built";
+  for (int k = 6; k <= 21; ++k) {
+    TempDir dir;
+    testing_support::writeFile(dir / "quelmar.in", file(k));
+    const RunResult r = runProgram(solution, {}, inFolder(dir));
+    EXPECT_TRUE(r.exitedWith(0)) << "test " << k << ": " << r.err;
+  }
+}
+
+TEST(GeneratorCommandLine, MediumGroupAloneStartsAtTheGivenNumber) {
+  const GeneratorRun run = runIn("gen", {"12", "0", "1", "0"});
+  ASSERT_TRUE(run.result.exitedWith(0));
+  EXPECT_EQ(run.result.err, "group 2 generated...\n" + names(12, 27));
+  std::string written;
+  for (const auto& entry : run.files) written += entry.first + "\n";
+  // Listed in name order: "12" .. "27" sort as numbers do here.
+  EXPECT_EQ(written, names(12, 27));
+}
+
+TEST(GeneratorCommandLine, SwitchesAndNumbersAreLeadingIntegers) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"1", "0", "0", "0"}, ""},
+      {{"1", "abc", "0", "0"}, ""},
+      {{"1", "2", "0", "0"}, "group 1 generated...\n" + names(1, 5)},
+      {{"1", "-1", "0", "0"}, "group 1 generated...\n" + names(1, 5)},
+      {{" 7x", "1z", "", "0"}, "group 1 generated...\n" + names(7, 11)},
+      {{"-2", "+3", "no", "0"}, "group 1 generated...\n" + names(-2, 2)},
+      {{"first", "1", "0", "0"}, "group 1 generated...\n" + names(0, 4)},
+  };
+  for (const auto& c : cases) {
+    const GeneratorRun run = runIn("gen", c.args);
+    EXPECT_TRUE(run.result.exitedWith(0)) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(run.result.err, c.err) << c.args[0] << " " << c.args[1];
+  }
+}
+
+TEST(GeneratorCommandLine, FewerThanFourArgumentsPrintUsage) {
+  for (const std::string program : {"gen", "gen_old"}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"1"}, {"1", "1", "1"}}) {
+      const GeneratorRun run = runIn(program, args);
+      EXPECT_NE(run.result.exitCode, 0) << program;
+      EXPECT_EQ(run.result.err, "usage: " + program + " first g1 g2 g3\n");
+      EXPECT_TRUE(run.files.empty());
+    }
+  }
+}
+
+TEST(GeneratorCommandLine, StopsWhenATestFileCannotBeCreated) {
+  TempDir dir;
+  fs::create_directory(dir / "3");  // a folder where test 3 should go
+  const RunResult r = runProgram(programPath("gen"), {"1", "1", "0", "0"}, inFolder(dir));
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_EQ(r.err, "group 1 generated...\n1\n2\n3\ncannot create test file \"3\"\n");
+  EXPECT_FALSE(fs::exists(dir / "4"));
+}
+
+}  // namespace
