@@ -41,10 +41,10 @@ inline char InStream::expectChar(char c) {
   using namespace umpira::detail;
   const int b = takeChar();
   if (b == static_cast<unsigned char>(c)) return c;
-  const std::string expected = "', but '" + byteText(c) + "' expected";
+  const std::string expected = ", but '" + byteText(c) + "' expected";
   if (b == '\n' || b == '\r')
     finish(PresentationError, "Unexpected character #" + std::to_string(b) + expected);
-  finish(PresentationError, "Unexpected character '" + byteText(b) + expected);
+  finish(PresentationError, "Unexpected character '" + byteText(b) + "'" + expected);
 }
 
 inline char InStream::expectSpace() {
