@@ -1,0 +1,134 @@
+// The generator's sequences from the default seed and the seeds made from
+// command lines; each sequence starts afresh from the default seed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "umpira.h"
+
+namespace {
+
+// Parameterised cases are named by their place in the table.
+const auto caseName = [](const auto& info) { return "case" + std::to_string(info.index); };
+
+struct Sequence {
+  const char* what;
+  std::function<int(random_t&)> draw;
+  std::vector<int> values;
+};
+
+class DefaultSeedSequence : public testing::TestWithParam<Sequence> {};
+
+TEST_P(DefaultSeedSequence, GivesTheFixedValues) {
+  random_t generator;
+  std::vector<int> drawn;
+  for (std::size_t i = 0; i < GetParam().values.size(); ++i)
+    drawn.push_back(GetParam().draw(generator));
+  EXPECT_EQ(drawn, GetParam().values) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, DefaultSeedSequence,
+    testing::Values(
+        Sequence{
+            "raw", [](random_t& r) { return r.nextRaw(); }, {657276543, 1772661396, 705084821}},
+        Sequence{"below 10", [](random_t& r) { return r.next(10); }, {3, 6, 1, 9, 0}},
+        Sequence{"below 16, high bits", [](random_t& r) { return r.next(16); }, {4, 13, 5, 14, 3}},
+        Sequence{"from 1 to 6", [](random_t& r) { return r.next(1, 6); }, {4, 1, 6}}),
+    caseName);
+
+TEST(RandomGenerator, GlobalStartsAtTheDefaultSeed) {
+  EXPECT_EQ(random_t().seed, 0x363296344BF00A53ULL);
+  EXPECT_EQ(random_t::defaultSeed, 0x363296344BF00A53ULL);
+}
+
+TEST(RandomGenerator, NextOfOneStillConsumesARawValue) {
+  random_t generator;
+  EXPECT_EQ(generator.next(1), 0);
+  EXPECT_EQ(generator.nextRaw(), 1772661396);
+}
+
+TEST(RandomGenerator, SingleValueRangeConsumesARawValue) {
+  random_t generator;
+  EXPECT_EQ(generator.next(-7, -7), -7);
+  EXPECT_EQ(generator.nextRaw(), 1772661396);
+}
+
+TEST(RandomGenerator, WideRangesWithinTheCountAreDrawn) {
+  random_t generator;
+  for (int i = 0; i < 100; ++i) {
+    int wide = generator.next(-1000000000, 1000000000);
+    EXPECT_GE(wide, -1000000000);
+    EXPECT_LE(wide, 1000000000);
+    EXPECT_GE(generator.next(0, 2147483646), 0);
+  }
+}
+
+TEST(RandomGenerator, CopyContinuesIndependently) {
+  random_t original;
+  original.nextRaw();
+  random_t copy = original;
+  EXPECT_EQ(copy.next(1000), original.next(1000));
+  int fromCopy = copy.nextRaw();
+  EXPECT_EQ(original.nextRaw(), fromCopy);  // the copy's draw did not move the original
+}
+
+TEST(Shuffle, ReordersFromTheGlobalGenerator) {
+  rnd = random_t();
+  std::vector<int> values{0, 1, 2, 3, 4};
+  shuffle(values.begin(), values.end());
+  EXPECT_EQ(values, (std::vector<int>{2, 3, 1, 0, 4}));
+}
+
+TEST(Shuffle, EmptyOrSingleRangeDrawsNothing) {
+  rnd = random_t();
+  std::vector<int> values;
+  shuffle(values.begin(), values.end());
+  values.push_back(9);
+  shuffle(values.begin(), values.end());
+  EXPECT_EQ(values, std::vector<int>{9});
+  EXPECT_EQ(rnd.seed, random_t::defaultSeed);
+}
+
+struct SeedCase {
+  std::vector<std::string> arguments;
+  std::uint64_t seed;
+};
+
+class CommandLineSeed : public testing::TestWithParam<SeedCase> {};
+
+TEST_P(CommandLineSeed, ComesFromEveryArgumentAndItsEnd) {
+  std::vector<const char*> argv{"gen"};
+  for (const std::string& argument : GetParam().arguments) argv.push_back(argument.c_str());
+  rnd = random_t();
+  registerGen(static_cast<int>(argv.size()), argv.data());
+  EXPECT_EQ(rnd.seed, GetParam().seed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineSeed,
+                         testing::Values(SeedCase{{}, 0x96344BF00A53ULL},
+                                         SeedCase{{"1", "2", "3", "4"}, 0x5DF018085E53ULL},
+                                         SeedCase{{"1"}, 0xFF52756E83EAULL},
+                                         SeedCase{{"1", "2"}, 0x55039B2937E7ULL},
+                                         SeedCase{{"2", "1"}, 0x43C2B9012D60ULL},
+                                         SeedCase{{"12"}, 0x2F4604E37B7ULL}),
+                         caseName);
+
+// Worked out by hand from the seed rule: an empty argument adds only the
+// argument's end; a byte of 128 or more takes part as 2^32 - 256 + b.
+TEST(CommandLineSeedRule, EmptyArgumentAndHighBytes) {
+  constexpr std::uint64_t m = 0x5DEECE66DULL;
+  constexpr std::uint64_t mask = 0xFFFFFFFFFFFFULL;
+  const char* empty[] = {"gen", ""};
+  registerGen(2, empty);
+  EXPECT_EQ(rnd.seed, (0x363296344BF00A53ULL + 0x88A12C38ULL) & mask);
+  const char* high[] = {"gen", "\xC8"};
+  registerGen(2, high);
+  const std::uint64_t c = 4294967040ULL + 0xC8;
+  EXPECT_EQ(rnd.seed, (0x363296344BF00A53ULL * (c * m) + 11 + 0x88A12C38ULL) & mask);
+}
+
+}  // namespace
