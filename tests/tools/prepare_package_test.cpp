@@ -1,0 +1,297 @@
+// Runs the preparation on small plans and checks the problem directory the way
+// ejudge uses it: its sources built with ejudge's own command, the tests
+// admitted by that validator, the answers remade by that solution, the valuer
+// scoring results in ejudge's format; and that a broken plan fails cleanly.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <future>
+#include <map>
+
+#include "run_program.h"
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+// The four-segment example test, byte for byte, and sol_sweep's verdicts on it.
+const char kSample[] = "4\r\n5 6\r\n4 7\r\n5 8\r\n5 9\r\n4 0 4 0\r\n2 0 4 0\r\n";
+const char kSampleVerdicts[] = "WA\nOK\nOK\nOK\n";
+
+std::string samplePath() {
+  return std::string(QUELMAR_SOURCE_DIR) + "/package/sample.dat";
+}
+
+// A plan of 6 tests: the sample, then gen's group 1 from test 2.
+std::string smallPlan() {
+  return "tests 6\ngroup sample 1-1\ngroup small 2-6\nfile 1 " + samplePath() + "\ngen 2 1 0 0\n";
+}
+
+RunResult prepare(const fs::path& plan, const fs::path& out, std::vector<std::string> extra = {}) {
+  std::vector<std::string> args{"--source-dir", QUELMAR_SOURCE_DIR, "--bin-dir", QUELMAR_BIN_DIR,
+                                "--plan",       plan.string(),      "--out",     out.string(),
+                                "--no-judge",   "--jobs",           "4"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return runProgram(programPath("prepare_package"), args);
+}
+
+RunResult prepareSmall(const fs::path& work, const fs::path& out,
+                       std::vector<std::string> extra = {"--no-valuer-check"}) {
+  writeFile(work / "small.plan", smallPlan());
+  return prepare(work / "small.plan", out, extra);
+}
+
+// Every file under `dir`, by its path relative to `dir`.
+std::map<std::string, std::string> filesUnder(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) files[fs::relative(e.path(), dir).string()] = readFile(e.path());
+  return files;
+}
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs a program in `dir`, with `input` on its standard input.
+RunOptions inFolder(const fs::path& dir, std::string input = "") {
+  RunOptions options;
+  options.workDir = dir;
+  options.stdinBytes = std::move(input);
+  return options;
+}
+
+std::string findCompiler() {
+  for (const char* candidate : {"/usr/bin/g++", "/usr/local/bin/g++"})
+    if (fs::exists(candidate)) return candidate;
+  return "";
+}
+
+// One problem directory prepared from the small plan, shared by the tests below.
+class PreparedDirectory : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    work_ = new TempDir;
+    run_ = new RunResult(prepareSmall(work_->path(), out()));
+  }
+  static void TearDownTestSuite() {
+    delete run_;
+    delete work_;
+  }
+  static fs::path out() { return work_->path() / "package" / "quelmar"; }
+  void SetUp() override { ASSERT_TRUE(run_->exitedWith(0)) << run_->out << run_->err; }
+
+  static TempDir* work_;
+  static RunResult* run_;
+};
+TempDir* PreparedDirectory::work_ = nullptr;
+RunResult* PreparedDirectory::run_ = nullptr;
+
+TEST_F(PreparedDirectory, HoldsProblemConfigTestsAndSourcesInEjudgeLayout) {
+  EXPECT_EQ(readFile(out() / "problem.cfg"),
+            "[problem]\n"
+            "internal_name = \"quelmar\"\n"
+            "use_stdin = 0\n"
+            "use_stdout = 0\n"
+            "input_file = \"quelmar.in\"\n"
+            "output_file = \"quelmar.out\"\n"
+            "test_pat = \"%03d.dat\"\n"
+            "use_corr = 1\n"
+            "corr_pat = \"%03d.ans\"\n"
+            "standard_checker = \"cmp_file\"\n"
+            "valuer_cmd = \"valuer\"\n"
+            "test_checker_cmd = \"validator\"\n"
+            "solution_cmd = \"solution\"\n"
+            "full_score = 100\n"
+            "time_limit_millis = 1000\n"
+            "max_vm_size = 256M\n"
+            "max_stack_size = 256M\n");
+  std::vector<std::string> expectedTests;
+  for (int t = 1; t <= 6; ++t) {
+    char name[8];
+    std::snprintf(name, sizeof name, "%03d", t);
+    expectedTests.push_back(name + std::string(".ans"));
+    expectedTests.push_back(name + std::string(".dat"));
+  }
+  std::sort(expectedTests.begin(), expectedTests.end());
+  EXPECT_EQ(namesIn(out() / "tests"), expectedTests);
+  for (const char* source : {"valuer.cpp", "validator.cpp", "solution.cpp"})
+    EXPECT_TRUE(fs::is_regular_file(out() / source)) << source;
+  // Nothing is left beside the directory: the staging folder became it.
+  EXPECT_EQ(namesIn(out().parent_path()), std::vector<std::string>{"quelmar"});
+}
+
+TEST_F(PreparedDirectory, SampleIsTestOneWithTheSweepVerdicts) {
+  EXPECT_EQ(readFile(out() / "tests" / "001.dat"), kSample);
+  EXPECT_EQ(readFile(out() / "tests" / "001.ans"), kSampleVerdicts);
+}
+
+TEST_F(PreparedDirectory, GeneratedTestsAreGensFilesUnderThreeDigitNames) {
+  TempDir gen;
+  ASSERT_TRUE(
+      runProgram(programPath("gen"), {"2", "1", "0", "0"}, inFolder(gen.path())).exitedWith(0));
+  for (int t = 2; t <= 6; ++t)
+    EXPECT_EQ(readFile(out() / "tests" / ("00" + std::to_string(t) + ".dat")),
+              readFile(gen / std::to_string(t)))
+        << "test " << t;
+}
+
+TEST_F(PreparedDirectory, ReportsStepsAndSummaryAsPlainLinesWhenNotOnATerminal) {
+  EXPECT_EQ(run_->out.find('\r'), std::string::npos);
+  const std::string where = out().string();
+  for (const std::string& expected :
+       std::vector<std::string>{"generating the tests", "validating and answering the tests",
+                                "sample   1       1      4", "small    2-6     5      10-100",
+                                where, "sol_sweep on the 6 tests"})
+    EXPECT_NE(run_->out.find(expected), std::string::npos) << expected << "\n" << run_->out;
+}
+
+TEST_F(PreparedDirectory, ExportedSourcesBuildWithEjudgesCommandAndDoTheirJobs) {
+  const std::string compiler = findCompiler();
+  if (compiler.empty()) GTEST_SKIP() << "no g++";
+  TempDir copy;
+  fs::copy(out(), copy.path(), fs::copy_options::recursive);
+  std::vector<std::future<RunResult>> builds;
+  for (std::string name : {"valuer", "validator", "solution"})
+    builds.push_back(std::async(std::launch::async, [&, name] {
+      return runProgram(compiler, {"-DEJUDGE", "-Wall", "-g", "-O2", name + ".cpp", "-o", name},
+                        inFolder(copy.path()));
+    }));
+  for (auto& build : builds) {
+    const RunResult built = build.get();
+    ASSERT_TRUE(built.exitedWith(0)) << built.err;
+    EXPECT_EQ(built.out + built.err, "") << "warnings";
+  }
+
+  for (int t = 1; t <= 6; ++t) {
+    const fs::path test = copy / ("tests/00" + std::to_string(t) + ".dat");
+    const RunResult validated =
+        runProgram((copy / "validator").string(), {}, inFolder(copy.path(), readFile(test)));
+    EXPECT_TRUE(validated.exitedWith(0)) << "test " << t << ": " << validated.out;
+    EXPECT_EQ(validated.out, "");
+
+    TempDir run;
+    fs::copy_file(test, run / "quelmar.in");
+    ASSERT_TRUE(runProgram((copy / "solution").string(), {}, inFolder(run.path())).exitedWith(0));
+    EXPECT_EQ(readFile(run / "quelmar.out"),
+              readFile(copy / ("tests/00" + std::to_string(t) + ".ans")))
+        << "test " << t;
+  }
+
+  // Results as ejudge writes them: the count, then "status score time" per test.
+  auto results = [](int count, int failed) {
+    std::string text = std::to_string(count) + "\n";
+    for (int t = 1; t <= count; ++t) text += (t == failed ? "5 0 15\n" : "0 0 15\n");
+    return text;
+  };
+  const struct {
+    std::string input;
+    std::string score;
+  } cases[] = {{results(35, 0), "100"},
+               {results(35, 5), "30"},
+               {results(35, 1), "100"},
+               {results(6, 0), "0"}};
+  for (const auto& c : cases) {
+    const RunResult scored =
+        runProgram((copy / "valuer").string(), {}, inFolder(copy.path(), c.input));
+    EXPECT_TRUE(scored.exitedWith(0));
+    EXPECT_EQ(scored.out, c.score) << c.input;
+  }
+}
+
+TEST_F(PreparedDirectory, RerunGivesByteIdenticalFilesInPlaceOfTheOldDirectory) {
+  const auto before = filesUnder(out());
+  const RunResult again = prepareSmall(work_->path(), out());
+  ASSERT_TRUE(again.exitedWith(0)) << again.err;
+  EXPECT_EQ(filesUnder(out()), before);
+  EXPECT_EQ(namesIn(out().parent_path()), std::vector<std::string>{"quelmar"});
+}
+
+TEST(PrepareSettings, LimitsGoIntoProblemConfig) {
+  TempDir work;
+  const RunResult run = prepareSmall(work.path(), work / "q",
+                                     {"--no-valuer-check", "--time-limit", "2500", "--memory-limit",
+                                      "512M", "--stack-limit", "64M"});
+  ASSERT_TRUE(run.exitedWith(0)) << run.err;
+  const std::string cfg = readFile(work / "q" / "problem.cfg");
+  for (const char* line :
+       {"\ntime_limit_millis = 2500\n", "\nmax_vm_size = 512M\n", "\nmax_stack_size = 64M\n"})
+    EXPECT_NE(cfg.find(line), std::string::npos) << line;
+}
+
+TEST(PrepareSettings, BadOptionsAreRefusedWithStatusTwo) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"--time-limit", "0"},
+                                        {"--time-limit", "fast"},
+                                        {"--memory-limit", "lots"},
+                                        {"--jobs"},
+                                        {"--colour"}}) {
+    const RunResult run = runProgram(programPath("prepare_package"), args);
+    EXPECT_TRUE(run.exitedWith(2)) << args[0];
+    EXPECT_NE(run.err.find(args[0]), std::string::npos) << run.err;
+  }
+  EXPECT_TRUE(runProgram(programPath("prepare_package"), {"--help"}).exitedWith(0));
+}
+
+// A broken plan stops the preparation with its message and leaves the
+// directory that was there before as it was, with nothing beside it.
+TEST(BrokenPlan, FailsWithItsMessageAndKeepsThePreviousDirectory) {
+  std::string sampleText = kSample;
+  const std::string lfLineEnds = "4\n5 6\n4 7\n5 8\n5 9\n4 0 4 0\n2 0 4 0\n";
+  std::string wrongReference = kSample;
+  wrongReference.replace(wrongReference.rfind("2 0 4 0"), 7, "4 0 4 0");
+  const std::string sample = samplePath();
+  const struct {
+    const char* what;
+    std::string plan;
+    std::string message;
+  } cases[] = {
+      {"gap", "tests 7\nfile 1 " + sample + "\ngen 2 1 0 0\n",
+       "no line of the plan yields test 7 (ejudge would end the set at test 6)"},
+      {"gap inside", "tests 11\nfile 1 " + sample + "\ngen 7 1 0 0\n",
+       "no line of the plan yields tests 2-6"},
+      {"overlap", "tests 9\nfile 1 " + sample + "\ngen 2 1 0 0\ngen 5 1 0 0\n",
+       "test 5 comes twice: from line 3 (gen 2 1 0 0) and from line 4 (gen 5 1 0 0)"},
+      {"beyond the total", "tests 5\nfile 1 " + sample + "\ngen 2 1 0 0\n",
+       "line 3 (gen 2 1 0 0) yields test 6, beyond the 5 tests the plan declares"},
+      {"rejected test", "tests 6\nfile 1 bad.dat\ngen 2 1 0 0\n",
+       "test 1 is rejected by the validator: FAIL Expected EOLN (stdin)"},
+      {"wrong jury answer", "tests 6\nfile 1 wrong.dat\ngen 2 1 0 0\n",
+       "test 1: the jury's answer for segment 1 is wrong (sol_sweep: \"#0 is wrong!\")"},
+      {"missing generator", "tests 6\nfile 1 " + sample + "\ngenerate 2 1 0 0\n", "generate"},
+      {"bad group", "tests 6\ngroup a 1-1\ngroup b 3-6\nfile 1 " + sample + "\ngen 2 1 0 0\n",
+       "group b should start at test 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir work;
+    writeFile(work / "bad.dat", lfLineEnds);
+    writeFile(work / "wrong.dat", wrongReference);
+    writeFile(work / "broken.plan", c.plan);
+    const fs::path out = work / "package" / "quelmar";
+    fs::create_directories(out);
+    writeFile(out / "kept", "the previous directory");
+
+    const RunResult run = prepare(work / "broken.plan", out, {"--no-valuer-check"});
+    EXPECT_TRUE(run.exitedWith(1));
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(filesUnder(out),
+              (std::map<std::string, std::string>{{"kept", "the previous directory"}}));
+    EXPECT_EQ(namesIn(work / "package"), std::vector<std::string>{"quelmar"});
+  }
+}
+
+TEST(BrokenPlan, PlanThatTheValuersTableDoesNotScoreIsRefused) {
+  TempDir work;
+  const RunResult run = prepareSmall(work.path(), work / "package" / "quelmar", {});
+  EXPECT_TRUE(run.exitedWith(1));
+  // Six tests passed leave group 2 (tests 2-11) incomplete: the valuer gives 0.
+  EXPECT_NE(run.err.find("with all 6 tests passed the valuer gives 0, not 100"), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(work / "package" / "quelmar"));
+}
+
+}  // namespace
