@@ -1,0 +1,51 @@
+// What each solution is designed to do, read from the expectations file, and
+// the check of a run against it.
+//
+// The file, one statement a line ('#' starts a comment):
+//   group NAME A-B                                tests A to B form the group NAME
+//   SOLUTION NAME permit V,V... [require V,V...]  every test of the group gets one of
+//                                                 the permitted verdicts, and each
+//                                                 required verdict occurs in it
+//   SOLUTION score LOW[-HIGH]                     the valuer's score lies in LOW..HIGH
+// Verdicts are OK, WA, TL, ML and RE. The groups cover tests 1 to N with no
+// gap and no overlap; every solution states every group and its score.
+#pragma once
+
+#include <istream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "verdict.h"
+
+struct GroupRange {
+  std::string name;
+  int first = 0, last = 0;
+  std::string label() const;  // "medium (12-27)"
+};
+
+struct GroupExpectation {
+  std::set<Verdict> permitted, required;
+};
+
+struct SolutionExpectation {
+  std::string solution;
+  std::map<std::string, GroupExpectation> groups;  // by group name
+  int scoreLow = 0, scoreHigh = 0;
+};
+
+struct Expectations {
+  std::vector<GroupRange> groups;              // in test order
+  std::vector<SolutionExpectation> solutions;  // in file order
+  int testCount() const { return groups.empty() ? 0 : groups.back().last; }
+};
+
+// Throws std::runtime_error naming the file and line of the first mistake.
+Expectations parseExpectations(std::istream& in, const std::string& fileName);
+
+// What went against the expectations, one message each; empty when they held.
+// `outcomes` holds the run of test k at index k - 1.
+std::vector<std::string> brokenExpectations(const SolutionExpectation& expected,
+                                            const std::vector<GroupRange>& groups,
+                                            const std::vector<RunOutcome>& outcomes, int score);

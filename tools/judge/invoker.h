@@ -1,0 +1,25 @@
+// Runs one solution on one test the way a judge does and decides its verdict.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "verdict.h"
+
+struct JudgeLimits {
+  long timeMillis = 1000;                 // CPU time per test
+  long memoryBytes = 256L * 1024 * 1024;  // address space per test
+};
+
+// The wall-clock limit: well above the CPU limit, so that a loaded machine
+// never turns a run inside the CPU limit into a time-limit verdict, yet a
+// program that sleeps or waits is still stopped.
+long wallLimitMillis(const JudgeLimits& limits);
+
+// Runs `program` in a fresh folder under `runDir` (created, and left holding
+// the program's standard error in "stderr.txt") that holds nothing but the
+// test under the name "quelmar.in", with standard input empty, then compares
+// its "quelmar.out" with the answer file.
+RunOutcome invokeSolution(const std::string& program, const std::filesystem::path& testFile,
+                          const std::filesystem::path& answerFile, const JudgeLimits& limits,
+                          const std::filesystem::path& runDir);

@@ -1,0 +1,246 @@
+// judge_solutions: runs every solution of the package on every test of a
+// prepared problem directory, as ejudge would, scores each with the valuer,
+// and checks the results against what each solution is designed to do.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <numeric>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "expectations.h"
+#include "invoker.h"
+#include "judge_report.h"
+#include "problem_directory.h"
+#include "run_pool.h"
+#include "valuer_feed.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kUsage[] =
+    "Usage: judge_solutions [OPTION]...\n"
+    "Runs every solution on every test of a prepared problem directory the way\n"
+    "ejudge does, scores each with the valuer, prints the table of verdicts by\n"
+    "test group, writes it with a chart into the directory (report.md and\n"
+    "report.svg), and fails when a solution does not do what it is expected to.\n"
+    "\n"
+    "  --problem DIR        the problem directory (default build/package/quelmar)\n"
+    "  --expectations FILE  what each solution is expected to do\n"
+    "                       (default: package/expectations.txt of the repository)\n"
+    "  --bin DIR            where the solutions are (default: this program's folder)\n"
+    "  --valuer PATH        the valuer (default: BIN/valuer)\n"
+    "  --solutions A,B,...  judge only these solutions of the expectations file\n"
+    "  --jobs N             runs at once (default: the machine's cores)\n"
+    "  --help               show this text\n"
+    "\n"
+    "Exit status: 0 when every expectation held, 1 when one did not, 2 on an error.\n";
+
+struct Options {
+  fs::path problem = "build/package/quelmar";
+  fs::path expectations = QUELMAR_EXPECTATIONS_FILE;
+  fs::path bin;
+  fs::path valuer;
+  std::vector<std::string> solutions;  // empty: all
+  unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+};
+
+[[noreturn]] void usageError(const std::string& message) {
+  std::fprintf(stderr, "judge_solutions: %s\nTry --help.\n", message.c_str());
+  std::exit(2);
+}
+
+fs::path ownFolder(const char* argv0) {
+  std::error_code error;
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) self = fs::absolute(argv0);
+  return self.parent_path();
+}
+
+std::vector<std::string> splitList(const std::string& text) {
+  std::vector<std::string> items;
+  std::stringstream list(text);
+  for (std::string item; std::getline(list, item, ',');)
+    if (!item.empty()) items.push_back(item);
+  return items;
+}
+
+Options parseOptions(int argc, char** argv) {
+  Options o;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= args.size()) usageError(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--help") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (a == "--problem") {
+      o.problem = value();
+    } else if (a == "--expectations") {
+      o.expectations = value();
+    } else if (a == "--bin") {
+      o.bin = value();
+    } else if (a == "--valuer") {
+      o.valuer = value();
+    } else if (a == "--solutions") {
+      o.solutions = splitList(value());
+    } else if (a == "--jobs") {
+      const std::string n = value();
+      if (!std::regex_match(n, std::regex("[1-9][0-9]{0,3}")))
+        usageError("--jobs needs a positive number, not " + n);
+      o.jobs = static_cast<unsigned>(std::stoul(n));
+    } else {
+      usageError("unknown option " + a);
+    }
+  }
+  if (o.bin.empty()) o.bin = ownFolder(argv[0]);
+  if (o.valuer.empty()) o.valuer = o.bin / "valuer";
+  return o;
+}
+
+Expectations loadExpectations(const fs::path& file) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error("cannot read the expectations file " + file.string());
+  return parseExpectations(in, file.string());
+}
+
+// The solutions to judge, in the order of the expectations file.
+std::vector<SolutionExpectation> chosenSolutions(const Expectations& e, const Options& o) {
+  for (const auto& name : o.solutions)
+    if (std::none_of(e.solutions.begin(), e.solutions.end(),
+                     [&](const SolutionExpectation& s) { return s.solution == name; }))
+      throw std::runtime_error("the expectations file states nothing for " + name);
+  std::vector<SolutionExpectation> chosen;
+  for (const auto& s : e.solutions)
+    if (o.solutions.empty() ||
+        std::find(o.solutions.begin(), o.solutions.end(), s.solution) != o.solutions.end())
+      chosen.push_back(s);
+  return chosen;
+}
+
+void requireProgram(const fs::path& program) {
+  if (access(program.c_str(), X_OK) != 0)
+    throw std::runtime_error("no program " + program.string() + " (is the package built?)");
+}
+
+// A scratch folder for the runs, removed with its contents at the end.
+class WorkFolder {
+ public:
+  WorkFolder() {
+    std::string pattern = (fs::temp_directory_path() / "quelmar-judge-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch folder");
+    path_ = pattern;
+  }
+  ~WorkFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void writeText(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
+struct Run {
+  size_t solution, test;
+};
+
+// Every (solution, test) pair, the largest tests first so that the slow runs
+// do not all come at the end.
+std::vector<Run> plannedRuns(size_t solutions, const ProblemDirectory& problem) {
+  std::vector<Run> runs;
+  for (size_t t = 0; t < problem.tests.size(); ++t)
+    for (size_t s = 0; s < solutions; ++s) runs.push_back({s, t});
+  std::stable_sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) {
+    return problem.tests[a.test].size > problem.tests[b.test].size;
+  });
+  return runs;
+}
+
+int judge(const Options& o) {
+  const Expectations expectations = loadExpectations(o.expectations);
+  const ProblemDirectory problem = loadProblemDirectory(o.problem);
+  if (static_cast<size_t>(expectations.testCount()) != problem.tests.size())
+    throw std::runtime_error("the expectations' groups cover tests 1 to " +
+                             std::to_string(expectations.testCount()) + ", but " +
+                             o.problem.string() + " holds " + std::to_string(problem.tests.size()) +
+                             " tests");
+  const auto solutions = chosenSolutions(expectations, o);
+  for (const auto& s : solutions) requireProgram(o.bin / s.solution);
+  requireProgram(o.valuer);
+
+  std::printf("Judging %zu solutions on %zu tests: %ld ms CPU time, %ld MiB, %u runs at once\n",
+              solutions.size(), problem.tests.size(), problem.limits.timeMillis,
+              problem.limits.memoryBytes / (1024 * 1024), o.jobs);
+  std::fflush(stdout);
+
+  WorkFolder work;
+  std::vector<SolutionResult> results(solutions.size());
+  for (size_t s = 0; s < solutions.size(); ++s) {
+    results[s].solution = solutions[s].solution;
+    results[s].outcomes.resize(problem.tests.size());
+  }
+  const auto runs = plannedRuns(solutions.size(), problem);
+  RunProgress progress(runs.size(), isatty(STDOUT_FILENO) != 0);
+  runInParallel(runs.size(), o.jobs, [&](size_t i) {
+    const Run& run = runs[i];
+    const ProblemTest& test = problem.tests[run.test];
+    const std::string& name = solutions[run.solution].solution;
+    const RunOutcome outcome =
+        invokeSolution((o.bin / name).string(), test.input, test.answer, problem.limits,
+                       work.path() / (name + "-" + std::to_string(test.number)));
+    results[run.solution].outcomes[run.test] = outcome;
+    progress.finished(name + " test " + std::to_string(test.number) + ": " +
+                      verdictName(outcome.verdict) + " " + std::to_string(outcome.cpuMillis) +
+                      " ms");
+  });
+  progress.close();
+
+  for (size_t s = 0; s < solutions.size(); ++s) {
+    SolutionResult& r = results[s];
+    r.score = scoreWithValuer(o.valuer.string(), ejudgeResultLines(r.outcomes),
+                              work.path() / ("valuer-" + r.solution));
+    r.broken = brokenExpectations(solutions[s], expectations.groups, r.outcomes, r.score);
+  }
+
+  std::printf("\n%s", textTable(results, expectations.groups).c_str());
+  writeText(o.problem / "report.svg", svgChart(results, problem));
+  writeText(o.problem / "report.md",
+            markdownReport(results, expectations.groups, problem, "report.svg"));
+  std::printf("\nReport: %s and %s\n", (o.problem / "report.md").c_str(),
+              (o.problem / "report.svg").c_str());
+
+  const bool held = std::all_of(results.begin(), results.end(),
+                                [](const SolutionResult& r) { return r.broken.empty(); });
+  std::printf(held ? "Every solution did what it is expected to.\n"
+                   : "Some solutions did not do what they are expected to (see above).\n");
+  return held ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = parseOptions(argc, argv);
+  try {
+    return judge(options);
+  } catch (const std::exception& error) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "judge_solutions: %s\n", error.what());
+    return 2;
+  }
+}

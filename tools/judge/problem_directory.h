@@ -1,0 +1,29 @@
+// The prepared ejudge problem directory as the judge needs it: the limits
+// from problem.cfg and the numbered tests with their answers.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "invoker.h"
+
+struct ProblemTest {
+  int number = 0;
+  std::filesystem::path input;   // tests/NNN.dat
+  std::filesystem::path answer;  // tests/NNN.ans
+  long size = 0;                 // n, the first line of the test
+};
+
+struct ProblemDirectory {
+  std::filesystem::path root;
+  JudgeLimits limits;
+  std::vector<ProblemTest> tests;  // 1, 2, ... up to the first missing number, as ejudge reads them
+};
+
+// An ejudge size such as "256M", "65536K" or "1G"; nothing when malformed.
+std::optional<long> parseMemorySize(const std::string& text);
+
+// Throws std::runtime_error with a message for the setter.
+ProblemDirectory loadProblemDirectory(const std::filesystem::path& root);

@@ -1,0 +1,43 @@
+#include "valuer_feed.h"
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <stdexcept>
+
+#include "process_run.h"
+
+namespace fs = std::filesystem;
+
+std::string ejudgeResultLines(const std::vector<RunOutcome>& outcomes) {
+  std::string lines = std::to_string(outcomes.size()) + "\n";
+  for (const RunOutcome& o : outcomes) {
+    const bool passed = o.verdict == Verdict::Ok;
+    lines += std::to_string(ejudgeStatus(o.verdict)) + " " + (passed ? "1" : "0") + " " +
+             std::to_string(o.cpuMillis) + "\n";
+  }
+  return lines;
+}
+
+int scoreWithValuer(const std::string& valuer, const std::string& resultLines,
+                    const fs::path& workDir) {
+  fs::create_directories(workDir);
+  const fs::path in = workDir / "valuer-input.txt", out = workDir / "valuer-output.txt";
+  std::ofstream(in, std::ios::binary) << resultLines;
+  ProcessSpec spec;
+  spec.program = valuer;
+  spec.workDir = workDir;
+  spec.stdinFile = in;
+  spec.stdoutFile = out;
+  spec.stderrFile = workDir / "valuer-stderr.txt";
+  spec.limits.wallMillis = 60000;
+  const ProcessEnd end = runProcess(spec);
+  if (!end.succeeded()) throw std::runtime_error(valuer + " failed: " + end.describe());
+  std::ifstream printed(out, std::ios::binary);
+  const std::string score((std::istreambuf_iterator<char>(printed)),
+                          std::istreambuf_iterator<char>());
+  static const std::regex number("-?[0-9]{1,9}");
+  if (!std::regex_match(score, number))
+    throw std::runtime_error(valuer + " printed \"" + score + "\", not a score");
+  return std::stoi(score);
+}
