@@ -139,6 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
         Report{"high-bytes", "", true,
                xmlHeader + "<result outcome = \"wrong-answer\">\xC0\xFF.|</result>\n", 1}));
 
+// A formatted message is cut to what the 2 MiB buffer holds with its zero.
+TEST(CheckerReport, LongFormattedMessageIsCutToTheBuffer) {
+  CheckFiles files("long");
+  RunResult result = files.run({files.path("report")});
+  EXPECT_EQ(readFile(files.path("report")), std::string(2 * 1024 * 1024 - 1, 'x'));
+  EXPECT_TRUE(result.exitedWith(1));
+}
+
 TEST(CheckerReport, UpperCaseXmlSwitchIsAccepted) {
   CheckFiles files("fail");
   RunResult result = files.run({files.path("report"), "-APPES"});
@@ -176,6 +184,32 @@ TEST(CheckerFiles, MissingAnswerFileReadsAsEmpty) {
                                 {files.path("input"), files.path("output"), files.path("absent")});
   EXPECT_EQ(result.out, "ok answer is right\n");
   EXPECT_TRUE(result.exitedWith(0));
+}
+
+TEST(CheckerFiles, NamesGivenDirectlyActLikeTheCommandLine) {
+  CheckFiles files("wrong");
+  const std::string checker = testProgramPath("core_checker");
+  std::vector<std::string> args{"--files", "3"};
+  for (const std::string& name : files.arguments()) args.push_back(name);
+  RunResult result = runProgram(checker, args);
+  EXPECT_EQ(result.out, "wrong answer expected 1, found 2\n");
+  EXPECT_TRUE(result.exitedWith(1));
+
+  args[1] = "5";
+  args.push_back(files.path("report"));
+  args.push_back("-appes");
+  result = runProgram(checker, args);
+  EXPECT_EQ(result.out, reportNotice);
+  EXPECT_EQ(readFile(files.path("report")),
+            xmlHeader + "<result outcome = \"wrong-answer\">expected 1, found 2</result>\n");
+
+  for (const char* count : {"2", "6"}) {
+    args[1] = count;
+    args.push_back("extra");
+    result = runProgram(checker, args);
+    EXPECT_EQ(result.out, "FAIL " + usage + "\n") << count << " names";
+    EXPECT_TRUE(result.exitedWith(3));
+  }
 }
 
 struct CommandLine {

@@ -1,4 +1,5 @@
 // A checker whose verdict is named by the first word of its input file.
+#include <cstdlib>
 #include <string>
 
 #include "umpira.h"
@@ -11,9 +12,32 @@ static std::string firstWord(InStream& stream) {
   return word;
 }
 
+// "--files COUNT NAME..." registers COUNT of the names given directly.
+static void registerFromList(int count, char* names[]) {
+  switch (count) {
+    case 2:
+      registerCheckerFiles(2, names[0], names[1]);
+      break;
+    case 3:
+      registerCheckerFiles(3, names[0], names[1], names[2]);
+      break;
+    case 4:
+      registerCheckerFiles(4, names[0], names[1], names[2], names[3]);
+      break;
+    case 5:
+      registerCheckerFiles(5, names[0], names[1], names[2], names[3], names[4]);
+      break;
+    default:
+      registerCheckerFiles(6, names[0], names[1], names[2], names[3], names[4], names[5]);
+  }
+}
+
 int main(int argc, char* argv[]) {
   setName("checker for %d tokens", 3);
-  registerCheckerCommandLine(argc, argv);
+  if (argc > 2 && std::string(argv[1]) == "--files")
+    registerFromList(std::atoi(argv[2]), argv + 3);
+  else
+    registerCheckerCommandLine(argc, argv);
   const std::string action = firstWord(inputStream);
   if (action == "accept") finish(Accepted, "answer is right");
   if (action == "wrong") quitf(WrongAnswer, "expected %d, found %d", 1, 2);
@@ -27,6 +51,7 @@ int main(int argc, char* argv[]) {
   if (action == "high-bytes") quitf(WrongAnswer, "%s", "\xC0\xFF\x01|");
   if (action == "answer-error") answerStream.finish(PresentationError, "Expected EOLN");
   if (action == "input-error") inputStream.finish(WrongAnswer, "Expected EOF");
+  if (action == "long") quitf(WrongAnswer, "%s", std::string(3 << 20, 'x').c_str());
   if (action == "ensure") ensure(false, "50% off");
   if (action == "ensuref") ensuref(false, "100%% sure");
   if (action == "ensure-true") {
