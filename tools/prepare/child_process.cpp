@@ -51,17 +51,18 @@ ChildResult runChild(const ChildSpec& spec) {
   const std::string in = spec.stdinFile.string();
   const std::string out = spec.stdoutFile.string();
   const std::string err = spec.stderrFile.string();
+  const bool sharesOutput = spec.sharesOutput;
 
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid < 0) throw PrepareError("cannot start " + spec.argv[0] + ": " + strerror(errno));
   if (pid == 0) {
     if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(127);
-    if (!bindStream(0, orDevNull(in), O_RDONLY) ||
-        !bindStream(1, orDevNull(out), O_WRONLY | O_CREAT | O_TRUNC) ||
-        !bindStream(2, orDevNull(err), O_WRONLY | O_CREAT | O_TRUNC)) {
+    const int written = O_WRONLY | O_CREAT | O_TRUNC;
+    if (!bindStream(0, orDevNull(in), O_RDONLY)) _exit(127);
+    if (!sharesOutput &&
+        (!bindStream(1, orDevNull(out), written) || !bindStream(2, orDevNull(err), written)))
       _exit(127);
-    }
     execv(argv[0], argv.data());
     _exit(127);
   }

@@ -12,6 +12,7 @@ struct ChildSpec {
   std::filesystem::path stdinFile;   // /dev/null when empty
   std::filesystem::path stdoutFile;  // /dev/null when empty
   std::filesystem::path stderrFile;  // /dev/null when empty
+  bool sharesOutput = false;         // writes to this process's stdout and stderr instead
 };
 
 struct ChildResult {

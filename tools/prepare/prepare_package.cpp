@@ -143,13 +143,18 @@ void runJudge(const PrepareOptions& options) {
                        " to run every solution on the tests (use --no-judge to skip it)");
   std::printf("\nrunning every solution on the tests\n");
   std::fflush(stdout);
-  const ChildResult result =
-      runChild({{judge.string(), options.outDir.string(), "--bin-dir", options.binDir.string(),
-                 "--jobs", std::to_string(options.jobs)},
-                {},
-                {},
-                "/dev/stdout",
-                "/dev/stderr"});
+  ChildSpec spec;
+  spec.argv = {judge.string(),
+               "--problem",
+               options.outDir.string(),
+               "--bin",
+               options.binDir.string(),
+               "--expectations",
+               (options.sourceDir / "package" / "expectations.txt").string(),
+               "--jobs",
+               std::to_string(options.jobs)};
+  spec.sharesOutput = true;
+  const ChildResult result = runChild(spec);
   if (!result.succeeded())
     throw PrepareError("the solutions did not behave as expected (judge_solutions ended with " +
                        result.describe() + ")");
