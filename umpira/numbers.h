@@ -58,7 +58,7 @@ T checkRange(InStream& stream, T value, T min, T max, const std::string& name, c
 // The rules apply in this order; the first that decides ends the check.
 inline long long stringToLongLong(InStream& stream, const std::string& text) {
   using umpira::detail::failNotInteger;
-  if (text == "-9223372036854775808") return LLONG_MIN;
+  if (text.size() == 20 && text == "-9223372036854775808") return LLONG_MIN;
   if (text.empty()) return 0;
   if (text.size() > 20) failNotInteger(stream, text);
 

@@ -4,6 +4,7 @@
 // only; what they name is not judged here.
 #pragma once
 
+#include <memory_resource>
 #include <set>
 #include <utility>
 
@@ -12,8 +13,10 @@
 constexpr int kMaxSegments = 100000;
 constexpr int kMaxCoordinate = 1000000000;
 
-// Every (l, r) read so far, ordered by l and then by r.
-inline std::set<std::pair<int, int>> seenSegments;
+// Every (l, r) read so far, ordered by l and then by r. The nodes come from
+// one growing arena, since none is freed before the check ends.
+inline std::pmr::monotonic_buffer_resource segmentNodes;
+inline std::pmr::set<std::pair<int, int>> seenSegments{&segmentNodes};
 
 inline void checkSegmentLine() {
   const int l = inputStream.readInt(-kMaxCoordinate, kMaxCoordinate, "");
@@ -37,6 +40,7 @@ inline void checkAnswerLine(int n) {
 // Returns only for an admitted file; a rejection ends the run.
 inline void checkTestFile() {
   seenSegments.clear();
+  segmentNodes.release();
   const int n = inputStream.readInt(1, kMaxSegments, "");
   inputStream.expectEoln();
   for (int i = 0; i < n; ++i) checkSegmentLine();
