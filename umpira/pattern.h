@@ -195,7 +195,8 @@ class pattern {
  private:
   using PendingPieces = std::vector<std::pair<pattern*, std::string>>;
   void parsePiece(const std::string& text, PendingPieces& pending);
-  std::size_t countMembersFrom(const std::string& text, std::size_t position) const;
+  std::size_t countMembersFrom(const std::string& text, std::size_t position,
+                               std::size_t limit) const;
 
   std::vector<pattern> subpatterns;
   std::vector<signed char> charSet;  // sorted ascending, repeats kept
@@ -289,9 +290,11 @@ inline void pattern::parsePiece(const std::string& text, PendingPieces& pending)
   }
 }
 
-inline std::size_t pattern::countMembersFrom(const std::string& text, std::size_t position) const {
+// How many characters from the position on, at most limit, belong to the set.
+inline std::size_t pattern::countMembersFrom(const std::string& text, std::size_t position,
+                                             std::size_t limit) const {
   std::size_t count = 0;
-  while (position + count < text.size() &&
+  while (count < limit && position + count < text.size() &&
          std::binary_search(charSet.begin(), charSet.end(),
                             static_cast<signed char>(text[position + count])))
     ++count;
@@ -307,9 +310,12 @@ inline bool pattern::correspondsFrom(const std::string& text, std::size_t positi
     auto [node, pos] = toTry.back();
     toTry.pop_back();
     if (node->maxCount > 0) {
-      const std::size_t count = node->countMembersFrom(text, pos);
-      if (static_cast<long long>(count) < node->minCount) continue;
-      pos += std::min(count, static_cast<std::size_t>(node->maxCount));
+      // Counting stops at maxCount: since minCount never exceeds it, the
+      // element takes the same characters as with a count of the whole run.
+      const std::size_t taken =
+          node->countMembersFrom(text, pos, static_cast<std::size_t>(node->maxCount));
+      if (static_cast<long long>(taken) < node->minCount) continue;
+      pos += taken;
     }
     if (node->subpatterns.empty()) {
       if (pos == text.size()) return true;
