@@ -180,7 +180,7 @@ void generateTests(const TestPlan& plan, const PrepareOptions& options, const fs
   std::vector<std::vector<int>> yielded(count);
   auto workDirOf = [&](size_t s) { return scratch / ("source-" + std::to_string(s + 1)); };
   ErrorList errors;
-  progress.begin("generating the tests", static_cast<int>(count));
+  progress.begin("generating the tests", static_cast<int>(count), "lines of the plan");
   runInParallel(count, options.jobs, [&](size_t s) {
     const PlanSource& source = plan.sources[s];
     try {
@@ -213,7 +213,7 @@ SolutionCost validateAndAnswer(int total, const PrepareOptions& options, const f
   const fs::path solution = requireProgram(options.binDir, "sol_sweep");
   std::vector<double> cpu(total, 0.0);
   ErrorList errors;
-  progress.begin("validating and answering the tests", total);
+  progress.begin("validating and answering the tests", total, "tests");
   const auto start = std::chrono::steady_clock::now();
   runInParallel(total, options.jobs, [&](size_t i) {
     if (errors.failed()) return;  // one failure stops the step

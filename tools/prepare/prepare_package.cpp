@@ -164,7 +164,7 @@ void prepare(const PrepareOptions& options) {
   const auto start = std::chrono::steady_clock::now();
   ProgressLine progress(isatty(STDOUT_FILENO));
 
-  progress.begin("reading the plan " + options.planFile.string(), 0);
+  progress.begin("reading the plan " + options.planFile.string());
   const TestPlan plan = readTestPlan(options.planFile);
   progress.end(std::to_string(plan.total) + " tests from " + std::to_string(plan.sources.size()) +
                " sources");
@@ -178,7 +178,7 @@ void prepare(const PrepareOptions& options) {
   fs::create_directories(testsDir);
 
   if (options.valuerCheck) {
-    progress.begin("checking the plan against the valuer's table", 0);
+    progress.begin("checking the plan against the valuer's table");
     checkValuerTable(options.binDir / "valuer", plan.total, scratch);
     progress.end("it scores exactly tests 1-" + std::to_string(plan.total));
   }
@@ -186,7 +186,7 @@ void prepare(const PrepareOptions& options) {
   generateTests(plan, options, scratch, testsDir, progress);
   const SolutionCost cost = validateAndAnswer(plan.total, options, scratch, testsDir, progress);
 
-  progress.begin("writing problem.cfg and the sources ejudge builds", 0);
+  progress.begin("writing problem.cfg and the sources ejudge builds");
   writeProblemConfig(options, staging.path());
   exportSources(options.sourceDir, staging.path());
   progress.end("valuer.cpp, validator.cpp, solution.cpp");

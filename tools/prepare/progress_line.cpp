@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
-void ProgressLine::begin(const std::string& step, int total) {
+void ProgressLine::begin(const std::string& step, int total, const std::string& unit) {
   std::lock_guard<std::mutex> lock(mutex_);
   step_ = step;
+  unit_ = unit;
   total_ = total;
   done_ = 0;
   start_ = std::chrono::steady_clock::now();
@@ -31,7 +32,7 @@ double ProgressLine::end(const std::string& result) {
 void ProgressLine::redraw() {
   if (!onTerminal_) return;
   if (total_ > 0)
-    std::printf("\r\33[K%s: %d/%d", step_.c_str(), done_, total_);
+    std::printf("\r\33[K%s: %d/%d %s", step_.c_str(), done_, total_, unit_.c_str());
   else
     std::printf("\r\33[K%s...", step_.c_str());
   std::fflush(stdout);

@@ -11,7 +11,8 @@ class ProgressLine {
  public:
   explicit ProgressLine(bool onTerminal) : onTerminal_(onTerminal) {}
 
-  void begin(const std::string& step, int total);
+  // `total` items counted in `unit`s ("tests"), or 0 for a step without items.
+  void begin(const std::string& step, int total = 0, const std::string& unit = "");
   void advance();  // one more of the step's items is done; safe from any thread
   // Ends the step; returns its duration in seconds.
   double end(const std::string& result);
@@ -22,6 +23,7 @@ class ProgressLine {
   bool onTerminal_;
   std::mutex mutex_;
   std::string step_;
+  std::string unit_;
   int total_ = 0;
   int done_ = 0;
   std::chrono::steady_clock::time_point start_;
