@@ -295,3 +295,64 @@ TEST(BrokenPlan, PlanThatTheValuersTableDoesNotScoreIsRefused) {
 }
 
 }  // namespace
+
+// The sources ejudge builds are gathered from a repository laid out like this
+// one; each case puts the three programs' files there and prepares a one-test set.
+TEST(SourceExport, FollowsQuotedIncludesAndRefusesWhatEjudgeCouldNotBuild) {
+  using Files = std::map<std::string, std::string>;
+  const Files programs = {{"valuer/valuer.cpp", "#include \"groups.h\"\n"},
+                          {"valuer/groups.h", "#include <cstdio>\n#include \"common.h\"\n"},
+                          {"umpira/common.h", "  #  include \"model.h\" // indented\n"},
+                          {"problem/model.h", "// nothing more\n"},
+                          {"problem/unused.h", "// included by no one\n"},
+                          {"validator/validator.cpp", "#include \"common.h\"\n"},
+                          {"solutions/sol_sweep.cpp", "#include \"model.h\"\n"}};
+  const struct {
+    const char* what;
+    Files changed;
+    std::string message;  // empty: the export succeeds
+  } cases[] = {
+      {"transitive includes", {}, ""},
+      {"missing header",
+       {{"solutions/sol_sweep.cpp", "#include \"nowhere.h\"\n"}},
+       "includes \"nowhere.h\", which is in none of the package's folders"},
+      {"header by path",
+       {{"solutions/sol_sweep.cpp", "#include \"../problem/model.h\"\n"}},
+       "includes \"../problem/model.h\" by a path"},
+      {"two headers of one name",
+       {{"validator/validator.cpp", "#include \"groups.h\"\n"},
+        {"validator/groups.h", "// not the valuer's\n"}},
+       "two different files would be exported as groups.h"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir repo;
+    Files files = programs;
+    for (const auto& [path, text] : c.changed) files[path] = text;
+    for (const auto& [path, text] : files) {
+      fs::create_directories((repo / path).parent_path());
+      writeFile(repo / path, text);
+    }
+    fs::create_directories(repo / "package");
+    fs::copy_file(std::string(QUELMAR_SOURCE_DIR) + "/package/problem.cfg.in",
+                  repo / "package/problem.cfg.in");
+    writeFile(repo / "one.plan", "tests 1\nfile 1 " + samplePath() + "\n");
+    const fs::path out = repo / "out";
+    const RunResult run = runProgram(
+        programPath("prepare_package"),
+        {"--source-dir", repo.path().string(), "--bin-dir", QUELMAR_BIN_DIR, "--plan",
+         (repo / "one.plan").string(), "--out", out.string(), "--no-judge", "--no-valuer-check"});
+    if (c.message.empty()) {
+      ASSERT_TRUE(run.exitedWith(0)) << run.err;
+      EXPECT_EQ(namesIn(out),
+                (std::vector<std::string>{"common.h", "groups.h", "model.h", "problem.cfg",
+                                          "solution.cpp", "tests", "validator.cpp", "valuer.cpp"}));
+      EXPECT_EQ(readFile(out / "groups.h"), files["valuer/groups.h"]);
+      EXPECT_EQ(readFile(out / "solution.cpp"), files["solutions/sol_sweep.cpp"]);
+    } else {
+      EXPECT_TRUE(run.exitedWith(1));
+      EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+      EXPECT_FALSE(fs::exists(out));
+    }
+  }
+}
