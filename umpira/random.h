@@ -27,7 +27,8 @@ class random_t {
 
   // A value in [0, n - 1].
   int next(int n) {
-    ensure(n > 0, "random_t::next(int n): n must be positive");
+    // Tested first, so that a draw does not build the message text.
+    if (n <= 0) ensure(false, "random_t::next(int n): n must be positive");
     if ((n & -n) == n) return static_cast<int>((static_cast<std::int64_t>(n) * nextRaw()) >> 31);
     constexpr std::int64_t largestRaw = 0x7FFFFFFF;
     while (true) {
@@ -43,7 +44,7 @@ class random_t {
   int next(int from, int to) {
     auto count = static_cast<std::int32_t>(static_cast<std::uint32_t>(to) -
                                            static_cast<std::uint32_t>(from) + 1u);
-    ensure(count > 0, "random_t::next(int n): n must be positive");
+    if (count <= 0) ensure(false, "random_t::next(int n): n must be positive");
     return static_cast<int>(static_cast<std::int64_t>(from) + next(count));
   }
 };
