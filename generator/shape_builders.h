@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 #include "answer_maker.h"
@@ -13,17 +12,20 @@
 #include "unique_nesting.h"
 
 // `count` distinct values of [lo, hi], ascending. A repeated draw is
-// discarded but still consumed.
+// discarded but still consumed. Each draw adds at most one new value, so
+// drawing as many as are still missing never overshoots the last one needed;
+// the batch is then merged into the values kept so far.
 inline std::vector<int> distinctSortedValues(int count, int hi, int lo) {
   std::vector<int> values;
   values.reserve(count);
-  std::unordered_set<int> drawn;
-  drawn.reserve(2 * static_cast<size_t>(count));
   while (static_cast<int>(values.size()) < count) {
-    const int x = lo + rnd.next(hi - lo + 1);
-    if (drawn.insert(x).second) values.push_back(x);
+    const auto kept = values.size();
+    const int missing = count - static_cast<int>(kept);
+    for (int i = 0; i < missing; ++i) values.push_back(lo + rnd.next(hi - lo + 1));
+    std::sort(values.begin() + kept, values.end());
+    std::inplace_merge(values.begin(), values.begin() + kept, values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
   }
-  std::sort(values.begin(), values.end());
   return values;
 }
 
