@@ -23,11 +23,11 @@ class InStream {
 
   // Character primitives and tests (stream.h). None of them fails.
   // takeChar returns a byte 0..255, or EOF (-1) when no byte is left.
-  // Lenient streams keep the old byte model: lookChar, the tests and
+  // Lenient streams keep the checkers' byte model: lookChar, the tests and
   // pushBackChar treat 0xFF as EOF (so a pushed-back 0xFF is gone), and 0x1A
   // ends the data for atEof and atEoln. Strict streams end only at the true
   // end of the input: 0xFF and 0x1A are ordinary bytes there, and lookChar
-  // returns 255 for 0xFF.
+  // returns 255 for 0xFF. pushBackChar takes what takeChar returned.
   int lookChar();
   int takeChar();
   void passChar();
