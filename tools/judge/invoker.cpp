@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -84,7 +85,8 @@ RunOutcome judged(Verdict verdict, const ProcessEnd& end, std::string detail = "
 }  // namespace
 
 long wallLimitMillis(const JudgeLimits& limits) {
-  return 2 * limits.timeMillis + 500;
+  if (limits.wallMillis > 0) return limits.wallMillis;
+  return std::max(5 * limits.timeMillis, limits.timeMillis + 5000);
 }
 
 RunOutcome invokeSolution(const std::string& program, const fs::path& testFile,

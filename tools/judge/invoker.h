@@ -9,11 +9,13 @@
 struct JudgeLimits {
   long timeMillis = 1000;                 // CPU time per test
   long memoryBytes = 256L * 1024 * 1024;  // address space per test
+  long wallMillis = 0;                    // 0: the default below
 };
 
-// The wall-clock limit: well above the CPU limit, so that a loaded machine
-// never turns a run inside the CPU limit into a time-limit verdict, yet a
-// program that sleeps or waits is still stopped.
+// The wall-clock limit: far above the CPU limit, so that a loaded machine
+// (a share of a core per run) never turns a run inside the CPU limit into a
+// time-limit verdict, yet a program that sleeps or waits is still stopped.
+// CPU-bound runs are stopped by the CPU limit long before it.
 long wallLimitMillis(const JudgeLimits& limits);
 
 // Runs `program` in a fresh folder under `runDir` (created, and left holding

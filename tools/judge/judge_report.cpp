@@ -68,6 +68,21 @@ double niceStep(double range) {
   return 10 * power;
 }
 
+// Why each run that did not pass failed, for a setter who wants to look closer.
+std::string runDetails(const std::vector<SolutionResult>& results,
+                       const ProblemDirectory& problem) {
+  std::string text;
+  for (const auto& r : results)
+    for (const auto& test : problem.tests) {
+      const RunOutcome& o = r.outcomes.at(test.number - 1);
+      if (o.verdict == Verdict::Ok) continue;
+      text += "- " + r.solution + ", test " + std::to_string(test.number) + ": " +
+              verdictName(o.verdict) + ", " + std::to_string(o.cpuMillis) + " ms, " +
+              std::to_string(o.peakKib) + " KiB" + (o.detail.empty() ? "" : ", " + o.detail) + "\n";
+    }
+  return text.empty() ? "" : "\n## Runs that did not pass\n\n" + text;
+}
+
 }  // namespace
 
 std::string groupCell(const std::vector<RunOutcome>& outcomes, const GroupRange& group) {
@@ -144,6 +159,7 @@ std::string markdownReport(const std::vector<SolutionResult>& results,
     md += markdownRow(row);
   }
   md += "\n![CPU time per test against n](" + chartFile + ")\n";
+  md += runDetails(results, problem);
   return md;
 }
 

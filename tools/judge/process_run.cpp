@@ -25,7 +25,8 @@ struct ChildPlan {
 
 ChildPlan planChild(const ProcessSpec& spec) {
   ChildPlan plan;
-  plan.argvStore.push_back(spec.program);
+  // The child changes folder before it starts the program.
+  plan.argvStore.push_back(std::filesystem::absolute(spec.program).string());
   plan.argvStore.insert(plan.argvStore.end(), spec.args.begin(), spec.args.end());
   for (auto& a : plan.argvStore) plan.argv.push_back(a.data());
   plan.argv.push_back(nullptr);

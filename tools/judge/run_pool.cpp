@@ -43,6 +43,7 @@ void RunProgress::finished(const std::string& what) {
 
 void RunProgress::close() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (onTerminal_ && done_ > 0) std::printf("\n");
+  if (onTerminal_ && done_ > 0 && !closed_) std::printf("\n");
+  closed_ = true;
   std::fflush(stdout);
 }

@@ -16,11 +16,13 @@ void runInParallel(size_t count, unsigned jobs, const std::function<void(size_t)
 class RunProgress {
  public:
   RunProgress(size_t total, bool onTerminal) : total_(total), onTerminal_(onTerminal) {}
+  ~RunProgress() { close(); }
   void finished(const std::string& what);
-  void close();  // ends the rewritten line
+  void close();  // ends the rewritten line; later calls do nothing
 
  private:
   std::mutex mutex_;
   size_t total_, done_ = 0;
   bool onTerminal_;
+  bool closed_ = false;
 };
