@@ -208,8 +208,12 @@ inline void quitf(int outcome, const char* format, ...) {
   finish(outcome, message);
 }
 
-// The message is reported verbatim: it is never taken as a format.
-inline void ensure(bool condition, const std::string& message = "") {
+// The message is reported verbatim: it is never taken as a format. A plain
+// text is not copied unless the condition fails.
+inline void ensure(bool condition, const char* message = "") {
+  if (!condition) finish(Fail, message);
+}
+inline void ensure(bool condition, const std::string& message) {
   if (!condition) finish(Fail, message);
 }
 
