@@ -12,15 +12,9 @@
 #include "random.h"
 #include "registration.h"
 #include "stream.h"
-#if __has_include("expect.h")
 #include "expect.h"
-#endif
-#if __has_include("numbers.h")
 #include "numbers.h"
-#endif
-#if __has_include("pattern.h")
 #include "pattern.h"
-#endif
 
 // Generators draw from rnd only: the platform's generator ends the run.
 #define srand(seed) ::umpira::detail::refuseSrand(seed)
