@@ -10,18 +10,20 @@
 
 #include "umpira.h"
 
-constexpr int kMaxSegments = 100000;
-constexpr int kMaxCoordinate = 1000000000;
+// The format's limits: at most this many segments, ends within +-this.
+constexpr int kSegmentLimit = 100000;
+constexpr int kCoordinateLimit = 1000000000;
 
 // Every (l, r) read so far, ordered by l and then by r. The nodes come from
 // one growing arena, since none is freed before the check ends.
 inline std::pmr::monotonic_buffer_resource segmentNodes;
 inline std::pmr::set<std::pair<int, int>> seenSegments{&segmentNodes};
 
+// The whole line, its end included, is read before the repetition is tested.
 inline void checkSegmentLine() {
-  const int l = inputStream.readInt(-kMaxCoordinate, kMaxCoordinate, "");
+  const int l = inputStream.readInt(-kCoordinateLimit, kCoordinateLimit, "");
   inputStream.expectSpace();
-  const int r = inputStream.readInt(l + 1, kMaxCoordinate, "");
+  const int r = inputStream.readInt(l + 1, kCoordinateLimit, "");
   inputStream.expectEoln();
   if (!seenSegments.emplace(l, r).second) inputStream.finish(Fail, "Segments is not different");
 }
@@ -39,9 +41,9 @@ inline void checkAnswerLine(int n) {
 
 // Returns only for an admitted file; a rejection ends the run.
 inline void checkTestFile() {
-  seenSegments.clear();
+  seenSegments.clear();  // a process may check more than one file (fuzzing)
   segmentNodes.release();
-  const int n = inputStream.readInt(1, kMaxSegments, "");
+  const int n = inputStream.readInt(1, kSegmentLimit, "");
   inputStream.expectEoln();
   for (int i = 0; i < n; ++i) checkSegmentLine();
   checkAnswerLine(n);  // claimed
