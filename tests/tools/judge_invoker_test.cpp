@@ -1,0 +1,67 @@
+// The invoker: one stand-in solution run as a judge runs it, on tests whose
+// second line tells the stand-in how to behave.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "invoker.h"
+#include "run_program.h"
+
+namespace {
+
+using testing_support::TempDir;
+using testing_support::testProgramPath;
+using testing_support::writeFile;
+
+struct InvokerCase {
+  const char* mode;
+  Verdict verdict;
+  std::string detailStart;
+  long wallMillis;  // 0: the judge's default
+};
+
+RunOutcome runStandIn(const TempDir& dir, const std::string& mode, long wallMillis) {
+  const std::string test = "2\n" + mode + "\n";
+  writeFile(dir / (mode + ".dat"), test);
+  writeFile(dir / (mode + ".ans"), test);  // the answer of "ok" is the test itself
+  JudgeLimits limits;
+  limits.timeMillis = 300;
+  limits.memoryBytes = 64L << 20;
+  limits.wallMillis = wallMillis;
+  return invokeSolution(testProgramPath("judge_standin_solution"), dir / (mode + ".dat"),
+                        dir / (mode + ".ans"), limits, dir / ("run-" + mode));
+}
+
+TEST(JudgeInvoker, JudgesEachWayARunCanEnd) {
+  const InvokerCase cases[] = {
+      {"ok", Verdict::Ok, "", 0},
+      {"wrong", Verdict::WrongAnswer, "line 3 differs", 0},
+      {"silent", Verdict::WrongAnswer, "no quelmar.out", 0},
+      {"crash", Verdict::RuntimeError, "signal 11 (", 0},
+      {"exit3", Verdict::RuntimeError, "exit status 3", 0},
+      {"spin", Verdict::TimeLimit, "past the CPU-time limit", 0},
+      {"sleep", Verdict::TimeLimit, "past the wall-clock limit", 700},
+      {"hog", Verdict::MemoryLimit, "signal 6 (", 0},
+  };
+  TempDir dir;
+  std::map<std::string, RunOutcome> outcomes;
+  for (const auto& c : cases) {
+    const RunOutcome o = outcomes[c.mode] = runStandIn(dir, c.mode, c.wallMillis);
+    EXPECT_EQ(verdictName(o.verdict), std::string(verdictName(c.verdict)))
+        << c.mode << ": " << o.detail;
+    EXPECT_EQ(o.detail.substr(0, c.detailStart.size()), c.detailStart)
+        << c.mode << ": " << o.detail;
+    EXPECT_FALSE(std::filesystem::exists(dir / ("run-" + std::string(c.mode)) / "box")) << c.mode;
+    EXPECT_FALSE(std::filesystem::exists(dir / ("run-" + std::string(c.mode)) / "probe")) << c.mode;
+  }
+  // What each run used: CPU time past the limit for the busy loop, little for
+  // the sleeper stopped by the clock, and much of its 64 MiB for the hog.
+  EXPECT_GT(outcomes["spin"].cpuMillis, 300);
+  EXPECT_LT(outcomes["sleep"].cpuMillis, 300);
+  EXPECT_GT(outcomes["hog"].peakKib, 32L << 10);
+  EXPECT_GT(outcomes["ok"].peakKib, 0);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+# The judge of every solution on every test: its pieces in-process, and the
+# program on a tiny problem directory with stand-in solutions and valuer.
+
+# The stand-ins run under the judge's address-space limit, which the
+# sanitizers' shadow memory cannot live in, so they are built without them.
+function(judge_plain_program name)
+  quelmar_test_program(${name} SOURCES standins/${name}.cpp)
+  foreach(property COMPILE_OPTIONS LINK_OPTIONS)
+    get_target_property(options ${name} ${property})
+    if(options)
+      list(FILTER options EXCLUDE REGEX "sanitize")
+      set_target_properties(${name} PROPERTIES ${property} "${options}")
+    endif()
+  endforeach()
+endfunction()
+judge_plain_program(judge_standin_solution)
+judge_plain_program(judge_standin_valuer)
+
+quelmar_test(judge_pieces_test
+  SOURCES judge_compare_test.cpp judge_expectations_test.cpp judge_invoker_test.cpp
+  LIBS judge_core
+  DEPENDS judge_standin_solution)
+
+quelmar_test(judge_solutions_test
+  SOURCES judge_solutions_test.cpp
+  DEPENDS judge_solutions judge_standin_solution judge_standin_valuer)

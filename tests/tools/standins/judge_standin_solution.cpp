@@ -1,0 +1,56 @@
+// A solution stand-in for the judge's tests. Its test's second line names
+// what it does: ok (writes the test back, which is the test's answer), wrong
+// (the same with a line added), silent (writes nothing), sleep,
+// spin, crash, exit3 or hog (allocates and touches memory without end).
+// Before anything it checks that it runs as a judge runs it: in a folder that
+// holds nothing but "quelmar.in", with empty standard input; else exit 4.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+bool runsInAFreshBox() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    names.push_back(entry.path().filename().string());
+  return names == std::vector<std::string>{"quelmar.in"} && std::getchar() == EOF;
+}
+
+void writeOutput(const std::string& text) {
+  std::ofstream("quelmar.out", std::ios::binary) << text;
+}
+
+}  // namespace
+
+int main() {
+  if (!runsInAFreshBox()) return 4;
+  std::ifstream in("quelmar.in", std::ios::binary);
+  const std::string test((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t second = test.find('\n') + 1;
+  const std::string mode = test.substr(second, test.find('\n', second) - second);
+
+  if (mode == "ok") writeOutput(test);
+  if (mode == "wrong") writeOutput(test + "one more line\n");
+  if (mode == "sleep") std::this_thread::sleep_for(std::chrono::seconds(60));
+  if (mode == "spin")
+    for (volatile unsigned long turn = 0;; turn = turn + 1) {
+    }
+  if (mode == "crash") std::raise(SIGSEGV);
+  if (mode == "exit3") return 3;
+  if (mode == "hog") {
+    std::vector<char*> blocks;
+    for (;;) {
+      blocks.push_back(new char[1 << 20]);
+      std::memset(blocks.back(), 1, 1 << 20);
+    }
+  }
+  return 0;
+}
