@@ -56,21 +56,89 @@ class TempDir {
   fs::path path_;
 };
 
+// The programs under test are this build's own, unless the environment points
+// the tests at another build of them (the Windows build, run under Wine, by
+// tools/run-windows-tests):
+//   QUELMAR_PROGRAM_DIR       folder of the package's programs (default: bin/)
+//   QUELMAR_TEST_PROGRAM_DIR  folder of the tests' helper programs (default: test-bin/)
+//   QUELMAR_TARGET            "windows": the programs are .exe files, and text
+//                             mode ends their lines with CR LF
+//   QUELMAR_RUNNER            a program that starts the Windows programs (.exe),
+//                             given the program and its arguments (wine); other
+//                             programs, such as a compiler, start directly
+inline std::string environmentOr(const char* name, const std::string& fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : fallback;
+}
+
+inline bool targetIsWindows() {
+  return environmentOr("QUELMAR_TARGET", "") == "windows";
+}
+
+inline std::string executableSuffix() {
+  return targetIsWindows() ? ".exe" : "";
+}
+
+// The line end that a program writing "\n" in text mode produces on the target.
+inline std::string textLineEnd() {
+  return targetIsWindows() ? "\r\n" : "\n";
+}
+
+// `text` as a program on the target writes it in text mode: every "\n" becomes
+// the target's text line end.
+inline std::string textOutput(const std::string& text) {
+  const std::string lineEnd = textLineEnd();
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') {
+      out += lineEnd;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The inverse of textOutput: the target's text line ends turned back into "\n".
+inline std::string fromTextOutput(const std::string& bytes) {
+  const std::string lineEnd = textLineEnd();
+  std::string text;
+  for (std::size_t at = 0; at < bytes.size();) {
+    if (bytes.compare(at, lineEnd.size(), lineEnd) == 0) {
+      text += '\n';
+      at += lineEnd.size();
+    } else {
+      text += bytes[at++];
+    }
+  }
+  return text;
+}
+
 // Where the package's programs and the tests' helper programs are built.
 inline std::string programPath(const std::string& name) {
-  return std::string(QUELMAR_BIN_DIR) + "/" + name;
+  return environmentOr("QUELMAR_PROGRAM_DIR", QUELMAR_BIN_DIR) + "/" + name + executableSuffix();
 }
 inline std::string testProgramPath(const std::string& name) {
-  return std::string(QUELMAR_TEST_BIN_DIR) + "/" + name;
+  return environmentOr("QUELMAR_TEST_PROGRAM_DIR", QUELMAR_TEST_BIN_DIR) + "/" + name +
+         executableSuffix();
 }
 inline std::string fixturePath(const std::string& relative) {
   return std::string(QUELMAR_FIXTURE_DIR) + "/" + relative;
 }
 
+// The program that has to start `program`, or an empty string.
+inline std::string runnerOf(const std::string& program) {
+  const std::string suffix = executableSuffix();
+  const bool isTargetProgram =
+      !suffix.empty() && program.size() > suffix.size() &&
+      program.compare(program.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return isTargetProgram ? environmentOr("QUELMAR_RUNNER", "") : "";
+}
+
 struct RunOptions {
-  std::string stdinBytes;            // what the program reads on standard input
-  std::optional<fs::path> workDir;   // where it runs; the current folder when empty
-  unsigned timeoutSeconds = 120;     // a hung program is killed and reported as a signal
+  std::string stdinBytes;           // what the program reads on standard input
+  std::optional<fs::path> workDir;  // where it runs; the current folder when empty
+  unsigned timeoutSeconds = 120;    // a hung program is killed and reported as a signal
 };
 
 struct RunResult {
@@ -79,6 +147,9 @@ struct RunResult {
   std::string out;    // every byte of standard output
   std::string err;    // every byte of standard error
   bool exitedWith(int code) const { return signal == 0 && exitCode == code; }
+  // Ended by abort() or an uncaught exception: by a signal here; on Windows
+  // the run-time's abort() exits with code 3 instead.
+  bool endedAbnormally() const { return targetIsWindows() ? exitedWith(3) : signal != 0; }
 };
 
 inline RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
@@ -88,6 +159,8 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
   writeFile(in, options.stdinBytes);
 
   std::vector<std::string> argvStore{program};
+  if (const std::string runner = runnerOf(program); !runner.empty())
+    argvStore.insert(argvStore.begin(), runner);
   argvStore.insert(argvStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argvStore) argv.push_back(a.data());
@@ -105,7 +178,7 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
     dup2(fdOut, 1);
     dup2(fdErr, 2);
     alarm(options.timeoutSeconds);  // SIGALRM ends a program that hangs
-    execv(program.c_str(), argv.data());
+    execv(argvStore.front().c_str(), argv.data());
     _exit(127);
   }
   int status = 0;

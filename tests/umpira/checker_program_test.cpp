@@ -54,7 +54,7 @@ class CheckerVerdict : public testing::TestWithParam<Verdict> {};
 TEST_P(CheckerVerdict, PrintsTheLineAndExitsWithTheCode) {
   const Verdict& v = GetParam();
   RunResult result = CheckFiles(v.action, v.output).run();
-  EXPECT_EQ(result.out, v.console) << v.action;
+  EXPECT_EQ(result.out, textOutput(v.console)) << v.action;
   EXPECT_TRUE(result.exitedWith(v.exitCode)) << v.action << " exited with " << result.exitCode;
   EXPECT_EQ(result.err, "");
 }
@@ -79,12 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckerVerdict, ReadingErrorInAJuryFileNamesTheFile) {
   CheckFiles files("answer-error");
   RunResult result = files.run();
-  EXPECT_EQ(result.out, "FAIL Expected EOLN (" + files.path("answer") + ")\n");
+  EXPECT_EQ(result.out, textOutput("FAIL Expected EOLN (" + files.path("answer") + ")\n"));
   EXPECT_TRUE(result.exitedWith(3));
 
   CheckFiles input("input-error");
   result = input.run();
-  EXPECT_EQ(result.out, "FAIL Expected EOF (" + input.path("input") + ")\n");
+  EXPECT_EQ(result.out, textOutput("FAIL Expected EOF (" + input.path("input") + ")\n"));
   EXPECT_TRUE(result.exitedWith(3));
 }
 
@@ -104,8 +104,8 @@ TEST_P(CheckerReport, HoldsTheVerdictWhileTheConsoleOnlyPointsToIt) {
   std::vector<std::string> extra{files.path("report")};
   if (r.xml) extra.push_back("-appes");
   RunResult result = files.run(extra);
-  EXPECT_EQ(result.out, reportNotice);
-  EXPECT_EQ(readFile(files.path("report")), r.contents);
+  EXPECT_EQ(result.out, textOutput(reportNotice));
+  EXPECT_EQ(readFile(files.path("report")), textOutput(r.contents));
   EXPECT_TRUE(result.exitedWith(r.exitCode)) << r.action << " exited with " << result.exitCode;
 }
 
@@ -151,7 +151,7 @@ TEST(CheckerReport, UpperCaseXmlSwitchIsAccepted) {
   CheckFiles files("fail");
   RunResult result = files.run({files.path("report"), "-APPES"});
   EXPECT_EQ(readFile(files.path("report")),
-            xmlHeader + "<result outcome = \"fail\">jury is wrong</result>\n");
+            textOutput(xmlHeader + "<result outcome = \"fail\">jury is wrong</result>\n"));
   EXPECT_TRUE(result.exitedWith(3));
 }
 
@@ -159,7 +159,7 @@ TEST(CheckerReport, UpperCaseXmlSwitchIsAccepted) {
 TEST(CheckerReport, UnwritableReportFileIsAFailure) {
   CheckFiles files("wrong");
   RunResult result = files.run({files.path("no-such-folder/report")});
-  EXPECT_EQ(result.out, "FAIL Can not write to Result file\n");
+  EXPECT_EQ(result.out, textOutput("FAIL Can not write to Result file\n"));
   EXPECT_TRUE(result.exitedWith(3));
 }
 
@@ -168,12 +168,12 @@ TEST(CheckerFiles, MissingOutputFileIsAPresentationError) {
   const std::string missing = files.path("absent");
   std::vector<std::string> args{files.path("input"), missing, files.path("answer")};
   RunResult result = runProgram(testProgramPath("core_checker"), args);
-  EXPECT_EQ(result.out, "wrong output format File not found: \"" + missing + "\"\n");
+  EXPECT_EQ(result.out, textOutput("wrong output format File not found: \"" + missing + "\"\n"));
   EXPECT_TRUE(result.exitedWith(2));
 
   args.push_back(files.path("report"));
   result = runProgram(testProgramPath("core_checker"), args);
-  EXPECT_EQ(result.out, reportNotice);
+  EXPECT_EQ(result.out, textOutput(reportNotice));
   EXPECT_EQ(readFile(files.path("report")), "File not found: \"" + missing + "\"");
   EXPECT_TRUE(result.exitedWith(2));
 }
@@ -182,7 +182,7 @@ TEST(CheckerFiles, MissingAnswerFileReadsAsEmpty) {
   CheckFiles files("accept");
   RunResult result = runProgram(testProgramPath("core_checker"),
                                 {files.path("input"), files.path("output"), files.path("absent")});
-  EXPECT_EQ(result.out, "ok answer is right\n");
+  EXPECT_EQ(result.out, textOutput("ok answer is right\n"));
   EXPECT_TRUE(result.exitedWith(0));
 }
 
@@ -192,22 +192,23 @@ TEST(CheckerFiles, NamesGivenDirectlyActLikeTheCommandLine) {
   std::vector<std::string> args{"--files", "3"};
   for (const std::string& name : files.arguments()) args.push_back(name);
   RunResult result = runProgram(checker, args);
-  EXPECT_EQ(result.out, "wrong answer expected 1, found 2\n");
+  EXPECT_EQ(result.out, textOutput("wrong answer expected 1, found 2\n"));
   EXPECT_TRUE(result.exitedWith(1));
 
   args[1] = "5";
   args.push_back(files.path("report"));
   args.push_back("-appes");
   result = runProgram(checker, args);
-  EXPECT_EQ(result.out, reportNotice);
-  EXPECT_EQ(readFile(files.path("report")),
-            xmlHeader + "<result outcome = \"wrong-answer\">expected 1, found 2</result>\n");
+  EXPECT_EQ(result.out, textOutput(reportNotice));
+  EXPECT_EQ(
+      readFile(files.path("report")),
+      textOutput(xmlHeader + "<result outcome = \"wrong-answer\">expected 1, found 2</result>\n"));
 
   for (const char* count : {"2", "6"}) {
     args[1] = count;
     args.push_back("extra");
     result = runProgram(checker, args);
-    EXPECT_EQ(result.out, "FAIL " + usage + "\n") << count << " names";
+    EXPECT_EQ(result.out, textOutput("FAIL " + usage + "\n")) << count << " names";
     EXPECT_TRUE(result.exitedWith(3));
   }
 }
@@ -221,7 +222,7 @@ class CheckerCommandLine : public testing::TestWithParam<CommandLine> {};
 
 TEST_P(CheckerCommandLine, WrongArgumentsFail) {
   RunResult result = runProgram(testProgramPath("core_checker"), GetParam().arguments);
-  EXPECT_EQ(result.out, GetParam().console);
+  EXPECT_EQ(result.out, textOutput(GetParam().console));
   EXPECT_TRUE(result.exitedWith(3));
 }
 
@@ -241,7 +242,8 @@ TEST(CheckerHelp, PrintsTheHelpWhateverFollows) {
        {std::vector<std::string>{"--help"}, {"--help", "a", "b", "c", "d", "e", "f"}}) {
     RunResult result = runProgram(testProgramPath("core_checker"), args);
     EXPECT_TRUE(result.exitedWith(0));
-    const std::string& out = result.out;
+    const std::string out = fromTextOutput(result.out);
+    EXPECT_EQ(textOutput(out), result.out) << "every line ends in the text line end";
     EXPECT_EQ(out.rfind("UMPIRA 0.6.4, ", 0), 0u) << out;
     const std::size_t title =
         out.find("\nChecker name: \"checker for 3 tokens\"\n\nLatest features: \n");

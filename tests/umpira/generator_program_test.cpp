@@ -22,9 +22,9 @@ RunResult runGenerator(const std::vector<std::string>& args, const TempDir* dir 
 }
 
 TEST(GeneratorSeed, ComesFromTheCommandLine) {
-  EXPECT_EQ(runGenerator({}).out, "96344bf00a53\n");
-  EXPECT_EQ(runGenerator({"1", "2", "3", "4"}).out, "5df018085e53\n");
-  EXPECT_EQ(runGenerator({"1"}).out, "ff52756e83ea\n");
+  EXPECT_EQ(runGenerator({}).out, textOutput("96344bf00a53\n"));
+  EXPECT_EQ(runGenerator({"1", "2", "3", "4"}).out, textOutput("5df018085e53\n"));
+  EXPECT_EQ(runGenerator({"1"}).out, textOutput("ff52756e83ea\n"));
 }
 
 TEST(GeneratorTests, StartTestSendsOutputToNumberedFiles) {
@@ -55,7 +55,7 @@ class GeneratorMisuse : public testing::TestWithParam<Misuse> {};
 TEST_P(GeneratorMisuse, EndsAsAFailure) {
   RunResult result = runGenerator(GetParam().arguments);
   const std::string seedLine = result.out.substr(0, result.out.find('\n') + 1);
-  EXPECT_EQ(result.out, seedLine + "FAIL " + GetParam().message + "\n");
+  EXPECT_EQ(result.out, seedLine + textOutput("FAIL " + GetParam().message + "\n"));
   EXPECT_TRUE(result.exitedWith(3));
 }
 
@@ -81,7 +81,7 @@ TEST(GeneratorDraws, RangesUpToTheLargestCountAreDrawn) {
     EXPECT_TRUE(result.exitedWith(0)) << args[1] << " " << args[2];
   }
   RunResult same = runGenerator({"range", "3", "3"});
-  EXPECT_EQ(same.out.substr(same.out.find('\n') + 1), "3\n");
+  EXPECT_EQ(same.out.substr(same.out.find('\n') + 1), textOutput("3\n"));
 }
 
 }  // namespace

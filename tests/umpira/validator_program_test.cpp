@@ -29,7 +29,7 @@ class ValidatorEnding : public testing::TestWithParam<Ending> {};
 
 TEST_P(ValidatorEnding, EndsAsAFailure) {
   RunResult result = runValidator({GetParam().action}, "1 2\r\n");
-  EXPECT_EQ(result.out, GetParam().console);
+  EXPECT_EQ(result.out, textOutput(GetParam().console));
   EXPECT_TRUE(result.exitedWith(3));
 }
 
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Actions, ValidatorEnding,
 TEST(ValidatorInput, EndsOnlyAtTheTrueEndOfStandardInput) {
   const std::string bytes = std::string("1 2\r\n\x1A\xFF", 7) + "z\r\n";
   RunResult result = runValidator({"count"}, bytes);
-  EXPECT_EQ(result.out, std::to_string(bytes.size()) + "\n");
+  EXPECT_EQ(result.out, textOutput(std::to_string(bytes.size()) + "\n"));
   EXPECT_TRUE(result.exitedWith(0));
 }
 
