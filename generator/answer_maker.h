@@ -34,9 +34,9 @@ inline void raiseSinglePoints(std::vector<Segment>& segments) {
   }
 }
 
-// The 2n events in sweep order. Identical segments (which no valid test has,
-// but a builder may draw) are ordered by position, so the result does not
-// depend on the sort's implementation.
+// The 2n events in sweep order. The shared sort is stable, so identical
+// segments (which no valid test has, but a builder may draw) keep their
+// list order.
 inline std::vector<SweepEvent> sortedSweepEvents(const std::vector<Segment>& segments) {
   std::vector<SweepEvent> events;
   events.reserve(2 * segments.size());
@@ -45,10 +45,7 @@ inline std::vector<SweepEvent> sortedSweepEvents(const std::vector<Segment>& seg
     events.push_back({true, s, seg.l, seg.l, seg.r});
     events.push_back({false, s, seg.r, seg.l, seg.r});
   }
-  const auto pointOf = [](const SweepEvent& e) { return EventPoint{e.x, e.opening, {e.l, e.r}}; };
-  std::stable_sort(events.begin(), events.end(), [&](const SweepEvent& a, const SweepEvent& b) {
-    return eventBefore(pointOf(a), pointOf(b));
-  });
+  sortEvents(events, [](const SweepEvent& e) { return EventPoint{e.x, e.opening, {e.l, e.r}}; });
   return events;
 }
 
