@@ -135,6 +135,33 @@ inline std::string runnerOf(const std::string& program) {
   return isTargetProgram ? environmentOr("QUELMAR_RUNNER", "") : "";
 }
 
+// An argument as Wine has to be given it, so that the Windows program finds the
+// same bytes in its argv: Wine decodes its own command line as UTF-8 (the
+// runner's locale) and hands the program the text in the ANSI code page,
+// Windows-1252; bytes 0x80 to 0xFF are sent as the characters that code page
+// gives them.
+inline std::string windowsArgument(const std::string& bytes) {
+  static const char16_t kWindows1252From0x80[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  std::string utf8;
+  for (unsigned char byte : bytes) {
+    const char32_t c = byte >= 0x80 && byte < 0xA0 ? kWindows1252From0x80[byte - 0x80] : byte;
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xE0 | (c >> 12));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
 struct RunOptions {
   std::string stdinBytes;           // what the program reads on standard input
   std::optional<fs::path> workDir;  // where it runs; the current folder when empty
@@ -159,9 +186,13 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
   writeFile(in, options.stdinBytes);
 
   std::vector<std::string> argvStore{program};
-  if (const std::string runner = runnerOf(program); !runner.empty())
+  const std::string runner = runnerOf(program);
+  if (runner.empty()) {
+    argvStore.insert(argvStore.end(), args.begin(), args.end());
+  } else {
     argvStore.insert(argvStore.begin(), runner);
-  argvStore.insert(argvStore.end(), args.begin(), args.end());
+    for (const std::string& arg : args) argvStore.push_back(windowsArgument(arg));
+  }
   std::vector<char*> argv;
   for (auto& a : argvStore) argv.push_back(a.data());
   argv.push_back(nullptr);

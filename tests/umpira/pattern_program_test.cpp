@@ -13,6 +13,7 @@ namespace {
 using testing_support::RunOptions;
 using testing_support::runProgram;
 using testing_support::testProgramPath;
+using testing_support::textOutput;
 
 struct Verdict {
   std::string out;
@@ -73,7 +74,7 @@ TEST(IllegalPattern, QuotesThePieceBeingParsed) {
   };
   for (const auto& [ptrn, piece] : cases) {
     const Verdict verdict = probe("parse", ptrn);
-    EXPECT_EQ(verdict.out, illegal(piece)) << ptrn;
+    EXPECT_EQ(verdict.out, textOutput(illegal(piece))) << ptrn;
     EXPECT_EQ(verdict.exitCode, 3) << ptrn;
   }
 }
@@ -89,7 +90,7 @@ TEST(PatternGeneration, FailsOnUnboundedRepetitionsAndEmptyChoices) {
   };
   for (const auto& [ptrn, expected] : cases) {
     const Verdict verdict = probe("next", ptrn);
-    EXPECT_EQ(verdict.out, expected.out) << ptrn;
+    EXPECT_EQ(verdict.out, textOutput(expected.out)) << ptrn;
     EXPECT_EQ(verdict.exitCode, expected.exitCode) << ptrn;
   }
 }
@@ -99,7 +100,7 @@ TEST(PatternReaders, ReturnCorrespondingLinesAndTokens) {
   const Verdict verdict = readWith({"line", "[a-z]+", "s", "token", "[0-9]{1,3}", "n", "string",
                                     "\\ [ab] \\ x", "", "readtoken", "[!#]+", ""},
                                    "abc\r\n123 b x\r\n#!");
-  EXPECT_EQ(verdict.out, "abc\n123\n b x\n#!\n");
+  EXPECT_EQ(verdict.out, textOutput("abc\n123\n b x\n#!\n"));
   EXPECT_EQ(verdict.exitCode, 0);
 }
 
@@ -137,7 +138,7 @@ TEST(PatternReaders, RejectNonCorrespondingValuesWithTheirMessages) {
   };
   for (const Case& c : cases) {
     const Verdict verdict = readWith(c.readers, c.input);
-    EXPECT_EQ(verdict.out, c.verdict) << c.readers[0] << " " << c.readers[1];
+    EXPECT_EQ(verdict.out, textOutput(c.verdict)) << c.readers[0] << " " << c.readers[1];
     EXPECT_EQ(verdict.exitCode, 3) << c.readers[0] << " " << c.readers[1];
   }
 }
@@ -145,7 +146,7 @@ TEST(PatternReaders, RejectNonCorrespondingValuesWithTheirMessages) {
 TEST(PatternReaders, RejectAnIllegalPatternBeforeReading) {
   for (const std::string reader : {"line", "token"}) {
     const Verdict verdict = readWith({reader, "[a", "s"}, "");
-    EXPECT_EQ(verdict.out, illegal("[a")) << reader;
+    EXPECT_EQ(verdict.out, textOutput(illegal("[a"))) << reader;
     EXPECT_EQ(verdict.exitCode, 3) << reader;
   }
 }

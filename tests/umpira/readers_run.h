@@ -27,7 +27,7 @@ inline testing_support::RunResult runReader(const std::string& input,
 inline void expectReaderRun(const ReaderCase& c) {
   SCOPED_TRACE(::testing::PrintToString(c.input) + " " + ::testing::PrintToString(c.ops));
   const auto run = runReader(c.input, c.ops);
-  EXPECT_EQ(run.out, c.out);
+  EXPECT_EQ(run.out, testing_support::textOutput(c.out));
   EXPECT_TRUE(run.exitedWith(c.exitCode)) << "exit " << run.exitCode << " signal " << run.signal;
 }
 

@@ -24,7 +24,7 @@ void expectVerdicts(const std::vector<FileCase>& cases) {
     options.stdinBytes = c.file;
     const auto run =
         testing_support::runProgram(testing_support::programPath("validator"), {}, options);
-    EXPECT_EQ(run.out, c.verdict);
+    EXPECT_EQ(run.out, testing_support::textOutput(c.verdict));
     EXPECT_TRUE(run.exitedWith(c.verdict.empty() ? 0 : 3))
         << "exit " << run.exitCode << " signal " << run.signal;
   }

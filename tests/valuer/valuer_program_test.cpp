@@ -37,7 +37,7 @@ RunOptions withInput(const std::string& bytes) {
 void expectRun(const RunResult& run, const ProgramCase& c) {
   EXPECT_TRUE(run.exitedWith(0)) << "exit " << run.exitCode << " signal " << run.signal;
   EXPECT_EQ(run.out, c.out);
-  EXPECT_EQ(run.err, c.err);
+  EXPECT_EQ(run.err, testing_support::textOutput(c.err));
 }
 
 // ejudge runs the valuer with two comment files and sometimes the problem
