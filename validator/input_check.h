@@ -4,9 +4,9 @@
 // only; what they name is not judged here.
 #pragma once
 
+#include <cstdint>
 #include <memory_resource>
-#include <set>
-#include <utility>
+#include <unordered_set>
 
 #include "umpira.h"
 
@@ -14,10 +14,18 @@
 constexpr int kSegmentLimit = 100000;
 constexpr int kCoordinateLimit = 1000000000;
 
-// Every (l, r) read so far, ordered by l and then by r. The nodes come from
-// one growing arena, since none is freed before the check ends.
+// Every (l, r) read so far, as one 64-bit key. Only exact equality of both
+// ends counts as a repetition, so no order is needed: a hash set sized for n
+// up front costs one cache miss per line where an ordered tree costs many.
+// The nodes come from one growing arena, since none is freed before the
+// check ends.
 inline std::pmr::monotonic_buffer_resource segmentNodes;
-inline std::pmr::set<std::pair<int, int>> seenSegments{&segmentNodes};
+inline std::pmr::unordered_set<std::uint64_t> seenSegments{&segmentNodes};
+
+inline std::uint64_t segmentKey(int l, int r) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(l)) << 32 |
+         static_cast<std::uint32_t>(r);
+}
 
 // The whole line, its end included, is read before the repetition is tested.
 inline void checkSegmentLine() {
@@ -25,7 +33,8 @@ inline void checkSegmentLine() {
   inputStream.expectSpace();
   const int r = inputStream.readInt(l + 1, kCoordinateLimit, "");
   inputStream.expectEoln();
-  if (!seenSegments.emplace(l, r).second) inputStream.finish(Fail, "Segments is not different");
+  if (!seenSegments.insert(segmentKey(l, r)).second)
+    inputStream.finish(Fail, "Segments is not different");
 }
 
 // n answers in [0, n], one blank between two of them, CR LF after the last.
@@ -45,6 +54,7 @@ inline void checkTestFile() {
   segmentNodes.release();
   const int n = inputStream.readInt(1, kSegmentLimit, "");
   inputStream.expectEoln();
+  seenSegments.reserve(n);
   for (int i = 0; i < n; ++i) checkSegmentLine();
   checkAnswerLine(n);  // claimed
   checkAnswerLine(n);  // reference
