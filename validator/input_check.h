@@ -50,7 +50,9 @@ inline void checkAnswerLine(int n) {
 
 // Returns only for an admitted file; a rejection ends the run.
 inline void checkTestFile() {
-  seenSegments.clear();  // a process may check more than one file (fuzzing)
+  // A process may check more than one file (fuzzing): the previous file's set,
+  // buckets included, goes before the arena it lives in is released.
+  std::pmr::unordered_set<std::uint64_t>(&segmentNodes).swap(seenSegments);
   segmentNodes.release();
   const int n = inputStream.readInt(1, kSegmentLimit, "");
   inputStream.expectEoln();
