@@ -24,6 +24,7 @@ using testing_support::RunOptions;
 using testing_support::runProgram;
 using testing_support::RunResult;
 using testing_support::TempDir;
+using testing_support::textOutput;
 
 RunOptions inFolder(const TempDir& dir) {
   RunOptions options;
@@ -82,8 +83,8 @@ class SmallAndMediumGroups : public testing::Test {
 GeneratorRun* SmallAndMediumGroups::gen_ = nullptr;
 
 TEST_F(SmallAndMediumGroups, NamesTheFilesOnStandardErrorAfterEachGroupLine) {
-  EXPECT_EQ(gen_->result.err,
-            "group 1 generated...\n" + names(1, 5) + "group 2 generated...\n" + names(6, 21));
+  EXPECT_EQ(gen_->result.err, textOutput("group 1 generated...\n" + names(1, 5) +
+                                         "group 2 generated...\n" + names(6, 21)));
   EXPECT_EQ(gen_->result.out, "");
   ASSERT_EQ(gen_->files.size(), kSmallAndMediumSizes.size());
   for (int k = 1; k <= 21; ++k) {
@@ -101,8 +102,8 @@ TEST_F(SmallAndMediumGroups, SameArgumentsGiveTheSameBytes) {
 TEST_F(SmallAndMediumGroups, OlderGeneratorWritesTheSameTestsUnderOldNames) {
   const GeneratorRun old = runIn("gen_old", {"1", "1", "1", "0"});
   ASSERT_TRUE(old.result.exitedWith(0));
-  EXPECT_EQ(old.result.err, "group 1 generated...\n" + names(1, 5, ".old") +
-                                "group 2 generated...\n" + names(6, 21, ".old"));
+  EXPECT_EQ(old.result.err, textOutput("group 1 generated...\n" + names(1, 5, ".old") +
+                                       "group 2 generated...\n" + names(6, 21, ".old")));
   ASSERT_EQ(old.files.size(), 21u);
   for (int k = 1; k <= 21; ++k) {
     EXPECT_TRUE(old.files.at(std::to_string(k) + ".old") == file(k)) << "test " << k;
@@ -153,7 +154,7 @@ TEST_F(SmallAndMediumGroups, SweepSolutionAcceptsEveryJuryAnswer) {
 TEST(GeneratorCommandLine, MediumGroupAloneStartsAtTheGivenNumber) {
   const GeneratorRun run = runIn("gen", {"12", "0", "1", "0"});
   ASSERT_TRUE(run.result.exitedWith(0));
-  EXPECT_EQ(run.result.err, "group 2 generated...\n" + names(12, 27));
+  EXPECT_EQ(run.result.err, textOutput("group 2 generated...\n" + names(12, 27)));
   std::string written;
   for (const auto& entry : run.files) written += entry.first + "\n";
   // Listed in name order: "12" .. "27" sort as numbers do here.
@@ -176,7 +177,7 @@ TEST(GeneratorCommandLine, SwitchesAndNumbersAreLeadingIntegers) {
   for (const auto& c : cases) {
     const GeneratorRun run = runIn("gen", c.args);
     EXPECT_TRUE(run.result.exitedWith(0)) << c.args[0] << " " << c.args[1];
-    EXPECT_EQ(run.result.err, c.err) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(run.result.err, textOutput(c.err)) << c.args[0] << " " << c.args[1];
   }
 }
 
@@ -186,7 +187,7 @@ TEST(GeneratorCommandLine, FewerThanFourArgumentsPrintUsage) {
          {std::vector<std::string>{}, {"1"}, {"1", "1", "1"}}) {
       const GeneratorRun run = runIn(program, args);
       EXPECT_NE(run.result.exitCode, 0) << program;
-      EXPECT_EQ(run.result.err, "usage: " + program + " first g1 g2 g3\n");
+      EXPECT_EQ(run.result.err, textOutput("usage: " + program + " first g1 g2 g3\n"));
       EXPECT_TRUE(run.files.empty());
     }
   }
@@ -197,7 +198,7 @@ TEST(GeneratorCommandLine, StopsWhenATestFileCannotBeCreated) {
   fs::create_directory(dir / "3");  // a folder where test 3 should go
   const RunResult r = runProgram(programPath("gen"), {"1", "1", "0", "0"}, inFolder(dir));
   EXPECT_NE(r.exitCode, 0);
-  EXPECT_EQ(r.err, "group 1 generated...\n1\n2\n3\ncannot create test file \"3\"\n");
+  EXPECT_EQ(r.err, textOutput("group 1 generated...\n1\n2\n3\ncannot create test file \"3\"\n"));
   EXPECT_FALSE(fs::exists(dir / "4"));
 }
 

@@ -76,7 +76,7 @@ TEST(SolutionPrograms, EachWritesTheVerdictsOfItsOwnRule) {
       EXPECT_TRUE(run.exitedWith(0)) << run.err;
       EXPECT_EQ(run.out, "");
       EXPECT_EQ(run.err, "");
-      EXPECT_EQ(verdicts, std::optional<std::string>(expected));
+      EXPECT_EQ(verdicts, std::optional<std::string>(textOutput(expected)));
     }
   }
 }
@@ -104,8 +104,9 @@ TEST(SolutionPrograms, SweepsStopAbnormallyAtTheFirstWrongReference) {
       SCOPED_TRACE(program + ": " + w.name);
       std::optional<std::string> verdicts;
       const RunResult run = runOn(program, w.file, &verdicts);
-      EXPECT_EQ(run.signal, SIGABRT) << "exit code " << run.exitCode;
-      EXPECT_EQ(run.err.substr(0, std::string(w.message).size()), w.message) << run.err;
+      EXPECT_TRUE(run.endedByAbort()) << "exit code " << run.exitCode << ", signal " << run.signal;
+      const std::string message = textOutput(w.message);
+      EXPECT_EQ(run.err.substr(0, message.size()), message) << run.err;
       if (w.outputEmpty) {
         EXPECT_EQ(verdicts, std::optional<std::string>(""));
       }
@@ -147,7 +148,7 @@ TEST(SolutionPrograms, RefuseAMalformedTestFileWithOneLineAndStatusOne) {
       SCOPED_TRACE(program + ": " + b.name);
       const RunResult run = runOn(program, b.file);
       EXPECT_TRUE(run.exitedWith(1)) << "exit code " << run.exitCode << ", signal " << run.signal;
-      EXPECT_EQ(run.err, std::string(b.message) + "\n");
+      EXPECT_EQ(run.err, textOutput(std::string(b.message) + "\n"));
       EXPECT_EQ(run.out, "");
     }
   }
@@ -181,7 +182,7 @@ TEST(SolutionPrograms, AcceptTheLargestTest) {
     std::optional<std::string> verdicts;
     const RunResult run = runOn(program, file, &verdicts);
     EXPECT_TRUE(run.exitedWith(0)) << run.err;
-    EXPECT_TRUE(verdicts == expected);
+    EXPECT_TRUE(verdicts == textOutput(expected));
   }
 }
 

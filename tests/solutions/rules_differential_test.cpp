@@ -135,7 +135,8 @@ TEST(VerdictRules, BuiltProgramsWriteTheNaiveVerdicts) {
       writeFile(dir / "quelmar.in", describe(t));
       const RunResult run = runProgram(programPath(program), {}, {"", dir.path(), 30});
       ASSERT_TRUE(run.exitedWith(0)) << program << "\n" << run.err << describe(t);
-      ASSERT_EQ(readFile(dir / "quelmar.out"), expected) << program << "\n" << describe(t);
+      ASSERT_EQ(readFile(dir / "quelmar.out"), textOutput(expected)) << program << "\n"
+                                                                     << describe(t);
     }
   }
 }

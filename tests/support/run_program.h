@@ -174,9 +174,9 @@ struct RunResult {
   std::string out;    // every byte of standard output
   std::string err;    // every byte of standard error
   bool exitedWith(int code) const { return signal == 0 && exitCode == code; }
-  // Ended by abort() or an uncaught exception: by a signal here; on Windows
-  // the run-time's abort() exits with code 3 instead.
-  bool endedAbnormally() const { return targetIsWindows() ? exitedWith(3) : signal != 0; }
+  // Ended through abort(), as an uncaught exception ends a program: SIGABRT
+  // here; on Windows the run-time's abort() exits with code 3 instead.
+  bool endedByAbort() const { return targetIsWindows() ? exitedWith(3) : signal == SIGABRT; }
 };
 
 inline RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
