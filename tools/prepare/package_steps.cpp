@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <regex>
 #include <sstream>
 
 #include "child_process.h"
@@ -117,6 +117,20 @@ void checkValidator(int number, const fs::path& validator, const fs::path& test,
                        tailOf(verdict + readText(spec.stderrFile)));
 }
 
+// The 0-based position in the sweep solution's line "#%d is wrong!", or -1.
+long long wrongReference(const std::string& errors) {
+  std::istringstream lines(errors);
+  for (std::string line; std::getline(lines, line);) {
+    long long position = -1;
+    const char* end = line.data() + line.size();
+    if (line.empty() || line[0] != '#') continue;
+    const auto [rest, error] = std::from_chars(line.data() + 1, end, position);
+    if (error == std::errc() && position >= 0 && std::string_view(rest, end - rest) == " is wrong!")
+      return position;
+  }
+  return -1;
+}
+
 double answerTest(int number, const fs::path& solution, const fs::path& test,
                   const fs::path& answer, const fs::path& workDir) {
   std::error_code linkFailed;
@@ -127,12 +141,10 @@ double answerTest(int number, const fs::path& solution, const fs::path& test,
   const ChildResult result = runChild(spec);
   const std::string errors = readText(spec.stderrFile);
   const std::string name = "test " + std::to_string(number);
-  static const std::regex wrongReference("#([0-9]+) is wrong!");
-  std::smatch m;
-  if (!result.succeeded() && std::regex_search(errors, m, wrongReference))
-    throw PrepareError(name + ": the jury's answer for segment " +
-                       std::to_string(std::stoll(m[1]) + 1) + " is wrong (sol_sweep: \"" +
-                       m.str(0) + "\")");
+  const long long wrong = wrongReference(errors);
+  if (!result.succeeded() && wrong >= 0)
+    throw PrepareError(name + ": the jury's answer for segment " + std::to_string(wrong + 1) +
+                       " is wrong (sol_sweep: \"#" + std::to_string(wrong) + " is wrong!\")");
   if (!result.succeeded() || !fs::exists(workDir / "quelmar.out"))
     throw PrepareError("sol_sweep failed on " + name + " with " + result.describe() +
                        tailOf(errors));

@@ -2,9 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <thread>
 #include <vector>
+
+#include "text_scan.h"
 
 namespace fs = std::filesystem;
 
@@ -37,14 +38,16 @@ const char kUsage[] =
 }
 
 int positiveInt(const std::string& option, const std::string& text) {
-  static const std::regex number("[1-9][0-9]{0,8}");
-  if (!std::regex_match(text, number)) usageError(option + " needs a positive number, not " + text);
-  return std::stoi(text);
+  const int value = positiveNumber(text);
+  if (value == 0) usageError(option + " needs a positive number, not " + text);
+  return value;
 }
 
 std::string memorySize(const std::string& option, const std::string& text) {
-  static const std::regex size("[1-9][0-9]*[KMG]?");
-  if (!std::regex_match(text, size))
+  std::string_view number = text;
+  if (!number.empty() && std::string_view("KMG").find(number.back()) != std::string_view::npos)
+    number.remove_suffix(1);
+  if (positiveNumber(number) == 0)
     usageError(option + " needs a size such as 256M (a number with K, M or G), not " + text);
   return text;
 }

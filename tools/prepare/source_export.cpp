@@ -1,9 +1,9 @@
 #include "source_export.h"
 
 #include <fstream>
-#include <regex>
 
 #include "prepare_error.h"
+#include "text_scan.h"
 
 namespace fs = std::filesystem;
 
@@ -12,11 +12,11 @@ namespace {
 std::vector<std::string> quotedIncludes(const fs::path& file) {
   std::ifstream in(file);
   if (!in) throw PrepareError("cannot read " + file.string());
-  static const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
   std::vector<std::string> names;
-  std::smatch m;
-  for (std::string line; std::getline(in, line);)
-    if (std::regex_search(line, m, include)) names.push_back(m[1]);
+  for (std::string line; std::getline(in, line);) {
+    std::string name = quotedInclude(line);
+    if (!name.empty()) names.push_back(name);
+  }
   return names;
 }
 

@@ -1,10 +1,10 @@
 #include "test_plan.h"
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "prepare_error.h"
+#include "text_scan.h"
 
 namespace fs = std::filesystem;
 
@@ -17,22 +17,15 @@ std::vector<std::string> wordsOf(const std::string& line) {
   return words;
 }
 
-// A positive decimal number without sign or leading zeros, or 0 when `text` is not one.
-int positiveNumber(const std::string& text) {
-  static const std::regex number("[1-9][0-9]{0,8}");
-  return std::regex_match(text, number) ? std::stoi(text) : 0;
-}
-
 [[noreturn]] void fail(const TestPlan& plan, int line, const std::string& message) {
   throw PrepareError(plan.path.string() + ":" + std::to_string(line) + ": " + message);
 }
 
 void readGroup(TestPlan& plan, int line, const std::vector<std::string>& w) {
-  std::smatch m;
-  static const std::regex range("([0-9]+)-([0-9]+)");
-  if (w.size() != 3 || !std::regex_match(w[2], m, range))
-    fail(plan, line, "a group line is \"group NAME FIRST-LAST\"");
-  PlanGroup g{w[1], positiveNumber(m[1]), positiveNumber(m[2])};
+  const size_t dash = w.size() == 3 ? w[2].find('-') : std::string::npos;
+  if (dash == std::string::npos) fail(plan, line, "a group line is \"group NAME FIRST-LAST\"");
+  const std::string_view range = w[2];
+  PlanGroup g{w[1], positiveNumber(range.substr(0, dash)), positiveNumber(range.substr(dash + 1))};
   if (g.first == 0 || g.last < g.first) fail(plan, line, "group " + g.name + " has no tests");
   const int expectedFirst = plan.groups.empty() ? 1 : plan.groups.back().last + 1;
   if (g.first != expectedFirst)
@@ -92,9 +85,9 @@ TestPlan readTestPlan(const fs::path& path) {
 }
 
 int testNumberOfFileName(const std::string& name) {
-  static const std::regex testFile("([1-9][0-9]{0,8})(\\.old)?");
-  std::smatch m;
-  return std::regex_match(name, m, testFile) ? std::stoi(m[1]) : 0;
+  std::string_view number = name;
+  if (number.size() > 4 && number.substr(number.size() - 4) == ".old") number.remove_suffix(4);
+  return positiveNumber(number);
 }
 
 void checkNumbering(const TestPlan& plan, const std::vector<std::vector<int>>& yielded) {
