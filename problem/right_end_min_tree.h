@@ -15,18 +15,33 @@ class RightEndMinTree {
     values_.assign(2 * static_cast<size_t>(size_), kEmpty);
   }
 
+  // Stores the value of `record`, then every ancestor's minimum of its two
+  // children, carrying the minimum up so each level reads only the sibling.
+  // Once an ancestor already holds that minimum, all above it do too.
   void setLeaf(int record, int value) {
-    int v = size_ + record;
-    values_[v] = value;
-    for (v /= 2; v >= 1; v /= 2) values_[v] = std::min(values_[2 * v], values_[2 * v + 1]);
+    unsigned v = static_cast<unsigned>(size_ + record);
+    int least = value;
+    values_[v] = least;
+    for (; v > 1; v /= 2) {
+      least = std::min(least, values_[v ^ 1u]);
+      if (values_[v / 2] == least) break;
+      values_[v / 2] = least;
+    }
   }
 
   // Minimum over records lo .. hi inclusive; kEmpty when lo > hi.
+  // Bottom-up: an odd left index or an even right index is a whole subtree
+  // at the edge of the range. Index 0 is no node and always holds kEmpty, so
+  // an index times its 0/1 test reads either the node or kEmpty, without a
+  // branch the processor could not predict.
   int rangeMin(int lo, int hi) const {
     int result = kEmpty;
-    for (int a = size_ + lo, b = size_ + hi; a <= b; a /= 2, b /= 2) {
-      if (a % 2 == 1) result = std::min(result, values_[a++]);
-      if (b % 2 == 0) result = std::min(result, values_[b--]);
+    for (unsigned a = size_ + lo, b = size_ + hi; a <= b; a /= 2, b /= 2) {
+      const unsigned takeA = a & 1u, takeB = ~b & 1u;
+      result = std::min(result, values_[a * takeA]);
+      result = std::min(result, values_[b * takeB]);
+      a += takeA;
+      b -= takeB;
     }
     return result;
   }

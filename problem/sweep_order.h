@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "segment.h"
@@ -26,9 +27,71 @@ inline bool eventBefore(const EventPoint& a, const EventPoint& b) {
   return a.segment.l > b.segment.l;
 }
 
+namespace sweep_order_detail {
+
+// Coordinates mapped so that unsigned order is signed order.
+inline unsigned orderedCoordinate(int coordinate) {
+  return static_cast<unsigned>(coordinate) ^ 0x80000000u;
+}
+
+// The end that decides between events of one kind at one coordinate (the
+// right end of an opening, the left end of a closing), larger first.
+inline unsigned tieRank(const EventPoint& p) {
+  return static_cast<unsigned>(p.opening ? p.segment.r : p.segment.l) ^ 0x7fffffffu;
+}
+
+}  // namespace sweep_order_detail
+
 // Sorts any event record; `pointOf(event)` gives its EventPoint.
+//
+// A radix sort, since comparison sorts spend most of their time here on
+// mispredicted branches and the sweep solutions are held to a cost close to
+// just reading the test. The first pass lays the openings before the
+// closings; stable passes over the coordinate, least significant digit
+// first, keep them so; then each run of one kind at one coordinate (there
+// are few on most tests) is ordered by its deciding end.
 template <class Event, class PointOf>
 void sortEvents(std::vector<Event>& events, PointOf pointOf) {
-  std::sort(events.begin(), events.end(),
-            [&](const Event& a, const Event& b) { return eventBefore(pointOf(a), pointOf(b)); });
+  using namespace sweep_order_detail;
+  constexpr int kDigitBits = 11, kDigits = 3;
+  constexpr unsigned kBuckets = 1u << kDigitBits;
+  const auto digitOf = [&](const Event& e, int d) {
+    return (orderedCoordinate(pointOf(e).coordinate) >> (kDigitBits * d)) & (kBuckets - 1);
+  };
+
+  std::vector<unsigned> counts(kDigits * kBuckets, 0);
+  size_t openings = 0;
+  for (const Event& e : events) {
+    openings += pointOf(e).opening ? 1 : 0;
+    for (int d = 0; d < kDigits; ++d) ++counts[d * kBuckets + digitOf(e, d)];
+  }
+
+  std::vector<Event> spare(events.size());
+  size_t nextOpening = 0, nextClosing = openings;
+  for (Event& e : events) spare[pointOf(e).opening ? nextOpening++ : nextClosing++] = std::move(e);
+  events.swap(spare);
+
+  for (int d = 0; d < kDigits; ++d) {
+    unsigned* start = &counts[d * kBuckets];
+    // A digit that is the same for every event leaves the order as it is.
+    if (std::count(start, start + kBuckets, static_cast<unsigned>(events.size())) == 1) continue;
+    unsigned next = 0;
+    for (unsigned b = 0; b < kBuckets; ++b) next += std::exchange(start[b], next);
+    for (Event& e : events) spare[start[digitOf(e, d)]++] = std::move(e);
+    events.swap(spare);
+  }
+
+  const auto sameRun = [&](const Event& a, const Event& b) {
+    const EventPoint pa = pointOf(a), pb = pointOf(b);
+    return pa.coordinate == pb.coordinate && pa.opening == pb.opening;
+  };
+  const auto byTie = [&](const Event& a, const Event& b) {
+    return tieRank(pointOf(a)) < tieRank(pointOf(b));
+  };
+  for (auto run = events.begin(); run != events.end();) {
+    auto end = run + 1;
+    while (end != events.end() && sameRun(*end, *run)) ++end;
+    if (end - run > 1) std::stable_sort(run, end, byTie);
+    run = end;
+  }
 }

@@ -54,6 +54,10 @@ class AnswerJudge {
     if (x.l > inner.l) return false;
     if (inner.r > x.r) return false;
     if (answer == s) return false;
+    // No segment is open between the predecessor's record and k, so the
+    // container opened last is always minimal; this saves the search for the
+    // most common answer, the jury's.
+    if (answer == list_.segmentAt(p)) return true;
     // An open segment between the two records that ends no later than x
     // lies inside x and contains s, so x would not be minimal.
     return x.r < finder_.minBetween(list_.recordOf(answer), k);

@@ -1,0 +1,377 @@
+// Times the six solution programs on large test files of several shapes
+// and reports, from one session, the median times, the ratios the sweep
+// solution is held to, and peak memory.
+//
+//   solutions_bench [--cap=SECONDS] [Google Benchmark flags]
+//
+// A run longer than the cap (10 s by default) is stopped and reported as
+// over the cap; that program is not run again on that file.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <numeric>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "open_list.h"
+#include "segment.h"
+#include "sweep_order.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BenchTest {
+  std::vector<Segment> segments;
+  std::vector<int> claimed;  // 0-based positions, kNoContainer for none
+  std::vector<int> reference;
+};
+
+// The correct answer of every segment: the container opened last, which is
+// always a minimal one, or none.
+std::vector<int> referenceAnswers(const std::vector<Segment>& segments) {
+  struct Event {
+    bool opening;
+    int segment;
+    bool isOpening() const { return opening; }
+  };
+  const int n = static_cast<int>(segments.size());
+  std::vector<Event> events;
+  for (int i = 0; i < n; ++i) events.insert(events.end(), {{true, i}, {false, i}});
+  sortEvents(events, [&](const Event& e) {
+    const Segment& s = segments[e.segment];
+    return EventPoint{e.opening ? s.l : s.r, e.opening, s};
+  });
+  std::vector<int> reference(n, kNoContainer);
+  OpenList list(n);
+  sweepEvents(
+      events, list, [](int, int) {},
+      [&](int s, int, int p) {
+        reference[s] = p == OpenList::kSentinel ? kNoContainer : list.segmentAt(p);
+      });
+  return reference;
+}
+
+// Cheap claims for shapes where nothing else is known: the reference, the
+// segment itself, none, or any segment.
+std::vector<int> plainClaims(const std::vector<int>& reference, std::mt19937_64& random) {
+  const int n = static_cast<int>(reference.size());
+  std::vector<int> claimed(n);
+  for (int i = 0; i < n; ++i) {
+    switch (random() % 5) {
+      case 0:
+        claimed[i] = i;
+        break;
+      case 1:
+        claimed[i] = kNoContainer;
+        break;
+      case 2:
+        claimed[i] = static_cast<int>(random() % n);
+        break;
+      default:
+        claimed[i] = reference[i];
+    }
+  }
+  return claimed;
+}
+
+BenchTest randomShape(int n, std::mt19937_64& random) {
+  std::uniform_int_distribution<int> coordinate(-1000000000, 1000000000);
+  std::vector<std::pair<int, int>> ends;
+  while (static_cast<int>(ends.size()) < n) {
+    int l = coordinate(random), r = coordinate(random);
+    if (l == r) continue;
+    ends.push_back({std::min(l, r), std::max(l, r)});
+    if (static_cast<int>(ends.size()) == n) {
+      std::sort(ends.begin(), ends.end());
+      ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    }
+  }
+  BenchTest t;
+  for (auto [l, r] : ends) t.segments.push_back({l, r});
+  t.reference = referenceAnswers(t.segments);
+  t.claimed = plainClaims(t.reference, random);
+  return t;
+}
+
+// [i, 2n - i]: every segment holds the next one, n levels deep.
+BenchTest chainShape(int n, std::mt19937_64& random) {
+  BenchTest t;
+  for (int i = 0; i < n; ++i) t.segments.push_back({i, 2 * n - i});
+  t.reference = referenceAnswers(t.segments);
+  t.claimed = plainClaims(t.reference, random);
+  return t;
+}
+
+// A few hundred outer segments crossing one another, all over many short
+// disjoint inner ones: every outer segment is a minimal container of every
+// inner one. Inner segments claim an outer one other than the reference.
+BenchTest crossingShape(int n, std::mt19937_64& random) {
+  const int outer = 300;
+  BenchTest t;
+  for (int j = 0; j < outer; ++j) t.segments.push_back({j, 3 * n + j});
+  for (int i = outer; i < n; ++i) t.segments.push_back({outer + 2 * i, outer + 2 * i + 1});
+  t.reference = referenceAnswers(t.segments);
+  t.claimed.assign(n, kNoContainer);
+  for (int i = outer; i < n; ++i) {
+    int c = static_cast<int>(random() % outer);
+    if (c == t.reference[i]) c = (c + 1) % outer;
+    t.claimed[i] = c;
+  }
+  return t;
+}
+
+// Blocks A ⊃ {B, C} ⊃ D inside one global segment G, where B and C cross:
+// D has two minimal containers and two non-minimal ones, so the claims can
+// be of every kind: the reference, another minimal container, a
+// non-minimal container, the segment itself, none, and a non-container.
+BenchTest everyKindShape(int n, std::mt19937_64&) {
+  const int blocks = (n - 1) / 4;
+  const int extra = n - 1 - 4 * blocks;
+  BenchTest t;
+  const int g = 0;
+  t.segments.push_back({-1, 10 * blocks + 2 * extra + 2});
+  std::vector<int> claims = {kNoContainer};
+  for (int b = 0; b < blocks; ++b) {
+    const int base = 10 * b;
+    const int a = static_cast<int>(t.segments.size()), bb = a + 1, c = a + 2, d = a + 3;
+    t.segments.insert(
+        t.segments.end(),
+        {{base, base + 9}, {base + 1, base + 7}, {base + 2, base + 8}, {base + 3, base + 6}});
+    const int otherA = b > 0 ? a - 4 : a + 4 < n ? a + 4 : g;
+    const int kind = b % 6;
+    const int claimA[] = {g, a, kNoContainer, otherA, g, g};
+    const int claimB[] = {a, g, bb, kNoContainer, c, a};
+    const int claimC[] = {a, bb, g, c, kNoContainer, a};
+    const int claimD[] = {c, bb, a, g, d, kNoContainer};
+    claims.insert(claims.end(), {claimA[kind], claimB[kind], claimC[kind], claimD[kind]});
+  }
+  for (int e = 0; e < extra; ++e) {
+    const int at = 10 * blocks + 2 * e;
+    t.segments.push_back({at, at + 1});
+    claims.push_back(g);
+  }
+  t.reference = referenceAnswers(t.segments);
+  t.claimed = claims;
+  return t;
+}
+
+// The file order is shuffled, as the generator does, so no shape arrives sorted.
+BenchTest shuffled(const BenchTest& t, std::mt19937_64& random) {
+  const int n = static_cast<int>(t.segments.size());
+  std::vector<int> place(n);  // old position -> new position
+  std::iota(place.begin(), place.end(), 0);
+  std::shuffle(place.begin(), place.end(), random);
+  auto moved = [&](int answer) { return answer == kNoContainer ? kNoContainer : place[answer]; };
+  BenchTest out{std::vector<Segment>(n), std::vector<int>(n), std::vector<int>(n)};
+  for (int i = 0; i < n; ++i) {
+    out.segments[place[i]] = t.segments[i];
+    out.claimed[place[i]] = moved(t.claimed[i]);
+    out.reference[place[i]] = moved(t.reference[i]);
+  }
+  return out;
+}
+
+void writeTestFile(const fs::path& path, const BenchTest& t) {
+  std::string text = std::to_string(t.segments.size()) + "\r\n";
+  for (const Segment& s : t.segments)
+    text += std::to_string(s.l) + " " + std::to_string(s.r) + "\r\n";
+  for (const std::vector<int>* list : {&t.claimed, &t.reference}) {
+    for (size_t i = 0; i < list->size(); ++i)
+      text += (i ? " " : "") + std::to_string((*list)[i] + 1);
+    text += "\r\n";
+  }
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+struct RunMeasure {
+  bool finished = false;  // exited with status 0 within the cap
+  double seconds = 0;
+  long maxRssKiB = 0;
+  std::string problem;
+};
+
+double cap = 10;
+
+RunMeasure runIn(const std::string& program, const fs::path& dir) {
+  timespec start{}, end{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, 2);  // the runtime's abort message would clutter the report
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  RunMeasure m;
+  int status = 0;
+  rusage usage{};
+  bool killed = false;
+  for (;;) {
+    const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    m.seconds =
+        static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
+    if (done == pid) break;
+    if (!killed && m.seconds > cap) {
+      kill(pid, SIGKILL);
+      killed = true;
+    }
+    const timespec pause{0, 200000};  // 0.2 ms: small against the runs measured
+    nanosleep(&pause, nullptr);
+  }
+  m.maxRssKiB = usage.ru_maxrss;
+  if (killed)
+    m.problem = "over the cap";
+  else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    m.problem = "ended abnormally";
+  m.finished = m.problem.empty();
+  return m;
+}
+
+const std::vector<std::string> kPrograms = {"sol_linear",  "sol_linear_b", "sol_sweep",
+                                            "sol_sweep_b", "sol_sweep_c",  "sol_brute"};
+const std::vector<int> kSizes = {50000, 100000};
+
+struct Shape {
+  const char* name;
+  BenchTest (*build)(int, std::mt19937_64&);
+};
+const std::vector<Shape> kShapes = {{"random", randomShape},
+                                    {"chain", chainShape},
+                                    {"crossing", crossingShape},
+                                    {"every_kind", everyKindShape}};
+
+// Samples of every (shape, n, program), kept for the summary.
+struct Key {
+  std::string shape;
+  int n;
+  std::string program;
+  bool operator<(const Key& o) const {
+    return std::tie(shape, n, program) < std::tie(o.shape, o.n, o.program);
+  }
+};
+std::map<Key, std::vector<RunMeasure>> samples;
+
+void benchProgram(benchmark::State& state, const Key& key, const fs::path& dir) {
+  std::vector<RunMeasure>& mine = samples[key];
+  for (auto _ : state) {
+    if (!mine.empty() && !mine.back().finished) {
+      state.SkipWithError(mine.back().problem.c_str());
+      break;
+    }
+    const RunMeasure m = runIn(std::string(QUELMAR_BIN_DIR) + "/" + key.program, dir);
+    mine.push_back(m);
+    if (!m.finished) {
+      state.SkipWithError(m.problem.c_str());
+      break;
+    }
+    state.SetIterationTime(m.seconds);
+    state.counters["maxrss_MiB"] = m.maxRssKiB / 1024.0;
+  }
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t h = v.size() / 2;
+  return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
+}
+
+// Median seconds of the finished runs, or a negative value when none finished.
+double medianOf(const Key& key) {
+  std::vector<double> seconds;
+  for (const RunMeasure& m : samples[key])
+    if (m.finished) seconds.push_back(m.seconds);
+  return seconds.empty() ? -1 : median(seconds);
+}
+
+long peakOf(const Key& key) {
+  long peak = 0;
+  for (const RunMeasure& m : samples[key]) peak = std::max(peak, m.maxRssKiB);
+  return peak;
+}
+
+void printSummary() {
+  std::printf("\nMedian seconds (\"cap\": over the %.0f s cap)\n%-11s %7s", cap, "shape", "n");
+  for (const std::string& p : kPrograms) std::printf(" %12s", p.c_str());
+  std::printf("\n");
+  for (const Shape& s : kShapes) {
+    for (int n : kSizes) {
+      std::printf("%-11s %7d", s.name, n);
+      for (const std::string& p : kPrograms) {
+        const double t = medianOf({s.name, n, p});
+        if (t < 0)
+          std::printf(" %12s", samples[{s.name, n, p}].empty() ? "-" : "cap");
+        else
+          std::printf(" %12.4f", t);
+      }
+      std::printf("\n");
+    }
+  }
+  std::printf("\nsol_sweep targets\n%-11s %22s %22s %16s\n", "shape", "vs sol_linear (<=1.5)",
+              "100000 vs 50000 (<=2.3)", "peak MiB (<=16)");
+  for (const Shape& s : kShapes) {
+    const double sweep = medianOf({s.name, 100000, "sol_sweep"});
+    const double linear = medianOf({s.name, 100000, "sol_linear"});
+    const double half = medianOf({s.name, 50000, "sol_sweep"});
+    std::printf("%-11s %22.2f %22.2f %16.1f\n", s.name, sweep / linear, sweep / half,
+                peakOf({s.name, 100000, "sol_sweep"}) / 1024.0);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--cap=", 6) == 0)
+      cap = std::atof(argv[i] + 6);
+    else
+      rest.push_back(argv[i]);
+  }
+  int restCount = static_cast<int>(rest.size());
+  benchmark::Initialize(&restCount, rest.data());
+
+  char pattern[] = "/tmp/quelmar-bench-XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  const fs::path root = pattern;
+  std::mt19937_64 random(20240601);
+  for (const Shape& s : kShapes) {
+    for (int n : kSizes) {
+      const fs::path dir = root / (std::string(s.name) + "_" + std::to_string(n));
+      fs::create_directories(dir);
+      writeTestFile(dir / "quelmar.in", shuffled(s.build(n, random), random));
+      for (const std::string& p : kPrograms) {
+        const Key key{s.name, n, p};
+        benchmark::RegisterBenchmark(
+            (p + "/" + s.name + "/" + std::to_string(n)).c_str(),
+            [key, dir](benchmark::State& st) { benchProgram(st, key, dir); })
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMillisecond);
+      }
+    }
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  printSummary();
+  fs::remove_all(root);
+  return 0;
+}
