@@ -143,10 +143,10 @@ TEST_F(PreparedDirectory, GeneratedTestsAreGensFilesUnderThreeDigitNames) {
 TEST_F(PreparedDirectory, ReportsStepsAndSummaryAsPlainLinesWhenNotOnATerminal) {
   EXPECT_EQ(run_->out.find('\r'), std::string::npos);
   const std::string where = out().string();
-  for (const std::string& expected :
-       std::vector<std::string>{"generating the tests", "validating and answering the tests",
-                                "sample   1       1      4", "small    2-6     5      10-100",
-                                where, "sol_sweep on the 6 tests"})
+  for (const std::string& expected : std::vector<std::string>{
+           "making, validating and answering the tests: all 6 tests made, admitted and answered",
+           "sample   1       1      4", "small    2-6     5      10-100", where,
+           "sol_sweep on the 6 tests"})
     EXPECT_NE(run_->out.find(expected), std::string::npos) << expected << "\n" << run_->out;
 }
 

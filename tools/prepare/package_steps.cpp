@@ -71,8 +71,9 @@ class ErrorList {
   std::atomic<bool> failed_{false};
 };
 
-std::vector<int> runGenerator(const PlanSource& source, const PrepareOptions& options,
-                              const fs::path& workDir) {
+// Runs a generator in its own folder; `numbers` gets the tests it wrote.
+ChildResult runGenerator(const PlanSource& source, const PrepareOptions& options,
+                         const fs::path& workDir, std::vector<int>& numbers) {
   fs::create_directories(workDir);
   ChildSpec spec;
   spec.argv = source.command;
@@ -83,7 +84,6 @@ std::vector<int> runGenerator(const PlanSource& source, const PrepareOptions& op
   if (!result.succeeded())
     throw PrepareError(source.where() + " failed with " + result.describe() +
                        tailOf(readText(spec.stderrFile)));
-  std::vector<int> numbers;
   for (const auto& entry : fs::directory_iterator(workDir)) {
     const std::string name = entry.path().filename().string();
     const int number = testNumberOfFileName(name);
@@ -92,7 +92,7 @@ std::vector<int> runGenerator(const PlanSource& source, const PrepareOptions& op
     numbers.push_back(number);
   }
   std::sort(numbers.begin(), numbers.end());
-  return numbers;
+  return result;
 }
 
 fs::path generatorOutput(const fs::path& workDir, int number) {
@@ -131,8 +131,10 @@ long long wrongReference(const std::string& errors) {
   return -1;
 }
 
+// Runs the main solution on `test` in `workDir`, leaving its "quelmar.out"
+// there; returns its CPU time.
 double answerTest(int number, const fs::path& solution, const fs::path& test,
-                  const fs::path& answer, const fs::path& workDir) {
+                  const fs::path& workDir) {
   std::error_code linkFailed;
   fs::create_hard_link(test, workDir / "quelmar.in", linkFailed);
   if (linkFailed) fs::copy_file(test, workDir / "quelmar.in");
@@ -148,7 +150,6 @@ double answerTest(int number, const fs::path& solution, const fs::path& test,
   if (!result.succeeded() || !fs::exists(workDir / "quelmar.out"))
     throw PrepareError("sol_sweep failed on " + name + " with " + result.describe() +
                        tailOf(errors));
-  fs::rename(workDir / "quelmar.out", answer);
   return result.cpuSeconds;
 }
 
@@ -181,72 +182,84 @@ void checkValuerTable(const fs::path& valuer, int total, const fs::path& scratch
                        " counts for nothing in it");
 }
 
-void generateTests(const TestPlan& plan, const PrepareOptions& options, const fs::path& scratch,
+TestCost makeTests(const TestPlan& plan, const PrepareOptions& options, const fs::path& scratch,
                    const fs::path& testsDir, ProgressLine& progress) {
   for (const PlanSource& s : plan.sources) {
     if (s.isFile && !fs::is_regular_file(s.file))
       throw PrepareError(s.where() + ": no such file " + s.file.string());
     if (!s.isFile) requireProgram(options.binDir, s.command[0]);
   }
-  const size_t count = plan.sources.size();
-  std::vector<std::vector<int>> yielded(count);
-  auto workDirOf = [&](size_t s) { return scratch / ("source-" + std::to_string(s + 1)); };
-  ErrorList errors;
-  progress.begin("generating the tests", static_cast<int>(count), "lines of the plan");
-  runInParallel(count, options.jobs, [&](size_t s) {
-    const PlanSource& source = plan.sources[s];
-    try {
-      yielded[s] = source.isFile ? std::vector<int>{source.testNumber}
-                                 : runGenerator(source, options, workDirOf(s));
-    } catch (const std::exception& e) {
-      errors.add(static_cast<int>(s), e.what());
-    }
-    progress.advance();
-  });
-  errors.throwFirst();
-  checkNumbering(plan, yielded);
-  for (size_t s = 0; s < count; ++s) {
-    const PlanSource& source = plan.sources[s];
-    for (int t : yielded[s]) {
-      const fs::path target = testsDir / testFileName(t, ".dat");
-      if (source.isFile)
-        fs::copy_file(source.file, target);
-      else
-        fs::rename(generatorOutput(workDirOf(s), t), target);
-    }
-  }
-  progress.end(std::to_string(plan.total) + " tests from " + std::to_string(count) +
-               " lines of the plan");
-}
-
-SolutionCost validateAndAnswer(int total, const PrepareOptions& options, const fs::path& scratch,
-                               const fs::path& testsDir, ProgressLine& progress) {
   const fs::path validator = requireProgram(options.binDir, "validator");
   const fs::path solution = requireProgram(options.binDir, "sol_sweep");
-  std::vector<double> cpu(total, 0.0);
-  ErrorList errors;
-  progress.begin("validating and answering the tests", total, "tests");
-  const auto start = std::chrono::steady_clock::now();
-  runInParallel(total, options.jobs, [&](size_t i) {
-    if (errors.failed()) return;  // one failure stops the step
-    const int number = static_cast<int>(i) + 1;
-    const fs::path test = testsDir / testFileName(number, ".dat");
-    const fs::path workDir = scratch / ("test-" + std::to_string(number));
+
+  // Each source's tests are checked as soon as the source has made them,
+  // while the other generators still run; the slots bound the programs at work.
+  const size_t count = plan.sources.size();
+  std::vector<std::vector<int>> yielded(count);
+  std::vector<std::vector<double>> solutionCpu(count);
+  std::vector<double> generatorSeconds(count, 0.0);
+  auto workDirOf = [&](size_t s) { return scratch / ("source-" + std::to_string(s + 1)); };
+  auto testOf = [&](size_t s, int number) {
+    return plan.sources[s].isFile ? plan.sources[s].file : generatorOutput(workDirOf(s), number);
+  };
+  auto answerDirOf = [&](size_t s, int number) {
+    return workDirOf(s) / ("answer-" + std::to_string(number));
+  };
+  JobSlots slots(options.jobs);
+  ErrorList sourceErrors, testErrors;
+  progress.begin("making, validating and answering the tests", plan.total, "tests");
+  runInParallel(count, static_cast<unsigned>(count), [&](size_t s) {
+    const PlanSource& source = plan.sources[s];
     try {
-      fs::create_directories(workDir);
-      checkValidator(number, validator, test, workDir);
-      cpu[i] = answerTest(number, solution, test, testsDir / testFileName(number, ".ans"), workDir);
+      if (source.isFile) {
+        yielded[s] = {source.testNumber};
+      } else {
+        SlotGuard slot(slots);
+        const ChildResult run = runGenerator(source, options, workDirOf(s), yielded[s]);
+        generatorSeconds[s] = run.wallSeconds;
+      }
     } catch (const std::exception& e) {
-      errors.add(number, e.what());
+      sourceErrors.add(static_cast<int>(s), e.what());
+      return;
     }
-    progress.advance();
+    solutionCpu[s].assign(yielded[s].size(), 0.0);
+    runInParallel(yielded[s].size(), options.jobs, [&](size_t k) {
+      if (testErrors.failed()) return;  // one failure stops the rest
+      const int number = yielded[s][k];
+      const fs::path answerDir = answerDirOf(s, number);
+      try {
+        fs::create_directories(answerDir);
+        {
+          SlotGuard slot(slots);
+          checkValidator(number, validator, testOf(s, number), answerDir);
+        }
+        SlotGuard slot(slots);
+        solutionCpu[s][k] = answerTest(number, solution, testOf(s, number), answerDir);
+      } catch (const std::exception& e) {
+        testErrors.add(number, e.what());
+      }
+      progress.advance();
+    });
   });
-  errors.throwFirst();
-  SolutionCost cost;
-  for (double c : cpu) cost.cpuSeconds += c;
-  cost.wallSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  progress.end("all " + std::to_string(total) + " tests admitted and answered");
+  sourceErrors.throwFirst();
+  checkNumbering(plan, yielded);
+  testErrors.throwFirst();
+
+  TestCost cost;
+  for (size_t s = 0; s < count; ++s) {
+    cost.longestGeneratorSeconds = std::max(cost.longestGeneratorSeconds, generatorSeconds[s]);
+    for (size_t k = 0; k < yielded[s].size(); ++k) {
+      const int number = yielded[s][k];
+      const fs::path test = testsDir / testFileName(number, ".dat");
+      if (plan.sources[s].isFile)
+        fs::copy_file(plan.sources[s].file, test);
+      else
+        fs::rename(testOf(s, number), test);
+      fs::rename(answerDirOf(s, number) / "quelmar.out", testsDir / testFileName(number, ".ans"));
+      cost.solutionCpuSeconds += solutionCpu[s][k];
+    }
+  }
+  progress.end("all " + std::to_string(plan.total) + " tests made, admitted and answered");
   return cost;
 }
 

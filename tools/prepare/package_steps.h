@@ -20,22 +20,18 @@ std::string testFileName(int number, const std::string& extension);
 void checkValuerTable(const std::filesystem::path& valuer, int total,
                       const std::filesystem::path& scratch);
 
-// Runs every source of the plan (generators in parallel) and places test t as
-// tests/NNN.dat; checks the numbering before placing anything.
-void generateTests(const TestPlan& plan, const PrepareOptions& options,
-                   const std::filesystem::path& scratch, const std::filesystem::path& testsDir,
-                   ProgressLine& progress);
-
-struct SolutionCost {
-  double cpuSeconds = 0;  // sol_sweep's own time on all tests, added up
-  double wallSeconds = 0;
+struct TestCost {
+  double longestGeneratorSeconds = 0;  // the generator run the others wait for
+  double solutionCpuSeconds = 0;       // sol_sweep's own time on all tests, added up
 };
 
-// Runs the validator on every test and the main solution to write its answer
-// tests/NNN.ans, in parallel over the tests; stops at the first failure.
-SolutionCost validateAndAnswer(int total, const PrepareOptions& options,
-                               const std::filesystem::path& scratch,
-                               const std::filesystem::path& testsDir, ProgressLine& progress);
+// Runs every source of the plan (generators in parallel), the validator on
+// every test and the main solution to answer it, then places test t as
+// tests/NNN.dat and tests/NNN.ans. Checks the numbering before placing
+// anything; stops at the first failure.
+TestCost makeTests(const TestPlan& plan, const PrepareOptions& options,
+                   const std::filesystem::path& scratch, const std::filesystem::path& testsDir,
+                   ProgressLine& progress);
 
 // problem.cfg from package/problem.cfg.in with the limits filled in.
 void writeProblemConfig(const PrepareOptions& options, const std::filesystem::path& outDir);

@@ -1,8 +1,11 @@
 // Runs independent tasks on a fixed number of threads.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -20,3 +23,37 @@ void runInParallel(size_t count, unsigned jobs, const Task& task) {
   worker();
   for (auto& t : threads) t.join();
 }
+
+// A fixed number of slots shared by threads, each held while one program runs.
+class JobSlots {
+ public:
+  explicit JobSlots(unsigned count) : free_(count) {}
+  void acquire() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    freed_.wait(lock, [this] { return free_ > 0; });
+    --free_;
+  }
+  void release() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++free_;
+    }
+    freed_.notify_one();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  unsigned free_;
+};
+
+class SlotGuard {
+ public:
+  explicit SlotGuard(JobSlots& slots) : slots_(slots) { slots_.acquire(); }
+  ~SlotGuard() { slots_.release(); }
+  SlotGuard(const SlotGuard&) = delete;
+  SlotGuard& operator=(const SlotGuard&) = delete;
+
+ private:
+  JobSlots& slots_;
+};

@@ -110,7 +110,7 @@ std::vector<GroupSummary> summarise(const TestPlan& plan, const fs::path& testsD
 }
 
 void printSummary(const std::vector<GroupSummary>& groups, const fs::path& outDir,
-                  const SolutionCost& cost, double preparationSeconds) {
+                  const TestCost& cost, double preparationSeconds) {
   std::printf("\n%-8s %-7s %-6s %-13s %-11s %s\n", "group", "tests", "count", "segments", "tests",
               "answers");
   std::uintmax_t total = 0;
@@ -131,8 +131,10 @@ void printSummary(const std::vector<GroupSummary>& groups, const fs::path& outDi
   }
   std::printf("\n%d tests and their answers, %s, in %s\n", tests, sizeText(total).c_str(),
               outDir.c_str());
-  std::printf("preparation after the build: %.2f s; sol_sweep on the %d tests: %.2f s CPU\n",
-              preparationSeconds, tests, cost.cpuSeconds);
+  std::printf(
+      "preparation after the build: %.2f s (the longest generator run: %.2f s); "
+      "sol_sweep on the %d tests: %.2f s CPU\n",
+      preparationSeconds, cost.longestGeneratorSeconds, tests, cost.solutionCpuSeconds);
   std::fflush(stdout);
 }
 
@@ -183,8 +185,7 @@ void prepare(const PrepareOptions& options) {
     progress.end("it scores exactly tests 1-" + std::to_string(plan.total));
   }
 
-  generateTests(plan, options, scratch, testsDir, progress);
-  const SolutionCost cost = validateAndAnswer(plan.total, options, scratch, testsDir, progress);
+  const TestCost cost = makeTests(plan, options, scratch, testsDir, progress);
 
   progress.begin("writing problem.cfg and the sources ejudge builds");
   writeProblemConfig(options, staging.path());
