@@ -2,7 +2,17 @@
 // and the sweep loop that keeps it up to date.
 #pragma once
 
+#include <cstddef>
 #include <vector>
+
+// A hint that `address` will be read soon; nothing where the compiler has no such hint.
+inline void prefetchLine(const void* address) {
+#if defined(__GNUC__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
 
 // A circular doubly linked list of records in an array. Record 0 is the
 // sentinel; records 1 .. n are handed out in opening order and never reused,
@@ -39,6 +49,8 @@ class OpenList {
   int segmentAt(int k) const { return records_[k].segment; }
   // `rec`: the record number of a segment that has opened.
   int recordOf(int segment) const { return rec_[segment]; }
+  // Asks for the cache line of a segment's `rec` entry ahead of its use.
+  void prefetchRecordOf(int segment) const { prefetchLine(&rec_[segment]); }
 
  private:
   struct Record {
@@ -56,10 +68,16 @@ class OpenList {
 // `onOpen(segment, record)` runs; for a closing, `onClose(segment, record,
 // predecessor)` makes its decisions while every container of the segment is
 // still before its record, and then the record is unlinked.
-template <class Event, class OnOpen, class OnClose>
-void sweepEvents(const std::vector<Event>& events, OpenList& list, OnOpen onOpen,
-                 OnClose onClose) {
-  for (const Event& e : events) {
+//
+// Before each event, `lookAhead(later)` sees the event `distance` places
+// further on, so the caller can fetch what that one will touch into the
+// cache: events come in coordinate order, but their segments in any order.
+template <class Event, class OnOpen, class OnClose, class LookAhead>
+void sweepEvents(const std::vector<Event>& events, OpenList& list, OnOpen onOpen, OnClose onClose,
+                 LookAhead lookAhead, size_t distance) {
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (i + distance < events.size()) lookAhead(events[i + distance]);
+    const Event& e = events[i];
     const int s = e.segment;
     if (e.isOpening()) {
       onOpen(s, list.open(s));
@@ -69,4 +87,10 @@ void sweepEvents(const std::vector<Event>& events, OpenList& list, OnOpen onOpen
       list.close(k);
     }
   }
+}
+
+template <class Event, class OnOpen, class OnClose>
+void sweepEvents(const std::vector<Event>& events, OpenList& list, OnOpen onOpen, OnClose onClose) {
+  sweepEvents(
+      events, list, onOpen, onClose, [](const Event&) {}, 0);
 }

@@ -15,11 +15,17 @@ class RightEndMinTree {
     values_.assign(2 * static_cast<size_t>(size_), kEmpty);
   }
 
-  // Stores the value of `record`, then every ancestor's minimum of its two
-  // children, carrying the minimum up so each level reads only the sibling.
-  // Once an ancestor already holds that minimum, all above it do too.
+  // Stores the value of `record` and brings its ancestors up to date; once
+  // an ancestor keeps its value, all above it do too.
   void setLeaf(int record, int value) {
     unsigned v = static_cast<unsigned>(size_ + record);
+    if (value <= values_[v]) {
+      // A lower value (an opening) only replaces larger minima above it.
+      for (; v >= 1 && values_[v] > value; v /= 2) values_[v] = value;
+      return;
+    }
+    // A higher value (a closing): each ancestor takes the smaller of the
+    // value carried up and the sibling's.
     int least = value;
     values_[v] = least;
     for (; v > 1; v /= 2) {

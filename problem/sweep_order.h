@@ -29,9 +29,11 @@ inline bool eventBefore(const EventPoint& a, const EventPoint& b) {
 
 namespace sweep_order_detail {
 
-// Coordinates mapped so that unsigned order is signed order.
-inline unsigned orderedCoordinate(int coordinate) {
-  return static_cast<unsigned>(coordinate) ^ 0x80000000u;
+// Coordinate, then kind, as one unsigned number: the coordinate mapped so
+// that unsigned order is signed order, shifted up, with 1 for a closing.
+inline unsigned long long placeKey(const EventPoint& p) {
+  const unsigned biased = static_cast<unsigned>(p.coordinate) ^ 0x80000000u;
+  return (static_cast<unsigned long long>(biased) << 1) | (p.opening ? 0u : 1u);
 }
 
 // The end that decides between events of one kind at one coordinate (the
@@ -46,31 +48,23 @@ inline unsigned tieRank(const EventPoint& p) {
 //
 // A radix sort, since comparison sorts spend most of their time here on
 // mispredicted branches and the sweep solutions are held to a cost close to
-// just reading the test. The first pass lays the openings before the
-// closings; stable passes over the coordinate, least significant digit
-// first, keep them so; then each run of one kind at one coordinate (there
-// are few on most tests) is ordered by its deciding end.
+// just reading the test: stable passes over the 33 bits of coordinate and
+// kind, least significant digit first, then each run of one kind at one
+// coordinate (there are few on most tests) ordered by its deciding end.
 template <class Event, class PointOf>
 void sortEvents(std::vector<Event>& events, PointOf pointOf) {
   using namespace sweep_order_detail;
   constexpr int kDigitBits = 11, kDigits = 3;
   constexpr unsigned kBuckets = 1u << kDigitBits;
   const auto digitOf = [&](const Event& e, int d) {
-    return (orderedCoordinate(pointOf(e).coordinate) >> (kDigitBits * d)) & (kBuckets - 1);
+    return static_cast<unsigned>(placeKey(pointOf(e)) >> (kDigitBits * d)) & (kBuckets - 1);
   };
 
   std::vector<unsigned> counts(kDigits * kBuckets, 0);
-  size_t openings = 0;
-  for (const Event& e : events) {
-    openings += pointOf(e).opening ? 1 : 0;
+  for (const Event& e : events)
     for (int d = 0; d < kDigits; ++d) ++counts[d * kBuckets + digitOf(e, d)];
-  }
 
   std::vector<Event> spare(events.size());
-  size_t nextOpening = 0, nextClosing = openings;
-  for (Event& e : events) spare[pointOf(e).opening ? nextOpening++ : nextClosing++] = std::move(e);
-  events.swap(spare);
-
   for (int d = 0; d < kDigits; ++d) {
     unsigned* start = &counts[d * kBuckets];
     // A digit that is the same for every event leaves the order as it is.
@@ -82,8 +76,7 @@ void sortEvents(std::vector<Event>& events, PointOf pointOf) {
   }
 
   const auto sameRun = [&](const Event& a, const Event& b) {
-    const EventPoint pa = pointOf(a), pb = pointOf(b);
-    return pa.coordinate == pb.coordinate && pa.opening == pb.opening;
+    return placeKey(pointOf(a)) == placeKey(pointOf(b));
   };
   const auto byTie = [&](const Event& a, const Event& b) {
     return tieRank(pointOf(a)) < tieRank(pointOf(b));

@@ -20,6 +20,9 @@ struct EndPointEvent {
   bool isOpening() const { return kind == 1; }
 };
 
+// How many events ahead the sweep fetches what an event will read.
+constexpr size_t kPrefetchDistance = 8;
+
 // One flag per segment position: 1 when the answer is accepted.
 using VerdictFlags = std::array<unsigned char, kAnswerCapacity>;
 
@@ -83,13 +86,27 @@ void judgeAnswerLists(const TestFile& test, VerdictFlags& claimedOK, VerdictFlag
   OpenList list(n);
   MinFinder finder(n, segments, list);
   const AnswerJudge<MinFinder> judge(test, list, finder);
+  // Segments arrive in any order, so what an event will read is fetched a
+  // few events ahead: its segment, its answers and their segments.
+  const auto prefetchFor = [&](const EndPointEvent& later) {
+    const int s = later.segment;
+    prefetchLine(&segments[s]);
+    list.prefetchRecordOf(s);
+    if (later.isOpening()) return;
+    for (int answer : {test.claimed[s], test.reference[s]}) {
+      if (answer == kNoContainer) continue;
+      prefetchLine(&segments[answer]);
+      list.prefetchRecordOf(answer);
+    }
+  };
   sweepEvents(
       events, list, [&](int s, int k) { finder.opened(k, segments[s].r); },
       [&](int s, int k, int p) {
         claimedOK[s] = judge.accepts(test.claimed[s], s, k, p);
         referenceOK[s] = judge.accepts(test.reference[s], s, k, p);
         finder.closed(k);
-      });
+      },
+      prefetchFor, kPrefetchDistance);
 }
 
 // Writes the claimed verdicts in file order and stops at the first wrong
@@ -110,7 +127,10 @@ template <class MinFinder>
 int runSweepSolution() {
   static TestFile test;
   static VerdictFlags claimedOK, referenceOK;
+  // Larger than the default buffer: fewer writes for the 3-byte lines.
+  static char outputBuffer[1 << 16];
   openTestStreams();
+  std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
   readTestFile(test);
   judgeAnswerLists<MinFinder>(test, claimedOK, referenceOK);
   writeSweepVerdicts(test.n, claimedOK, referenceOK);

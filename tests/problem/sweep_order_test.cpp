@@ -2,7 +2,11 @@
 // closing segment's record when the sweep takes the events in that order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -126,6 +130,49 @@ TEST(SweepOrder, EventBeforeIsAStrictOrderOnEachRule) {
     SCOPED_TRACE(p.rule);
     EXPECT_TRUE(eventBefore(p.earlier, p.later));
     EXPECT_FALSE(eventBefore(p.later, p.earlier));
+  }
+}
+
+// The sort must give the order of eventBefore on any distinct segments,
+// over the whole int range and with long runs of shared ends.
+TEST(SweepOrder, SortAgreesWithEventBefore) {
+  struct Range {
+    const char* name;
+    int lo, hi;  // ends are drawn from lo .. hi
+    int n;
+    bool allLeftEndsAtZero;
+  };
+  const std::vector<Range> ranges = {
+      {"crowded: most events share a coordinate", -3, 3, 20, false},
+      {"one long run of shared left ends", 1, 2000, 1500, true},
+      {"the format's limits", -1000000000, 1000000000, 3000, false},
+      {"the whole int range", INT_MIN, INT_MAX, 3000, false},
+  };
+  std::mt19937 random(11);
+  for (const Range& range : ranges) {
+    SCOPED_TRACE(range.name);
+    std::uniform_int_distribution<int> end(range.lo, range.hi);
+    std::set<std::pair<int, int>> seen;
+    std::vector<Segment> segments;
+    while (static_cast<int>(segments.size()) < range.n) {
+      int l = range.allLeftEndsAtZero ? 0 : end(random);
+      int r = end(random);
+      if (l == r) continue;
+      if (l > r) std::swap(l, r);
+      if (seen.insert({l, r}).second) segments.push_back({l, r});
+    }
+    const auto pointOf = [&](const TestEvent& e) {
+      const Segment& s = segments[e.segment];
+      return EventPoint{e.opening ? s.l : s.r, e.opening, s};
+    };
+    std::vector<TestEvent> expected;
+    for (int i = 0; i < range.n; ++i) expected.insert(expected.end(), {{true, i}, {false, i}});
+    std::vector<TestEvent> sorted = expected;
+    std::sort(expected.begin(), expected.end(), [&](const TestEvent& a, const TestEvent& b) {
+      return eventBefore(pointOf(a), pointOf(b));
+    });
+    sortEvents(sorted, pointOf);
+    EXPECT_EQ(describe(sorted), describe(expected));
   }
 }
 
