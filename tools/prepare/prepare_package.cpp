@@ -152,7 +152,9 @@ void runJudge(const PrepareOptions& options) {
                "--bin",
                options.binDir.string(),
                "--expectations",
-               (options.sourceDir / "package" / "expectations.txt").string(),
+               (options.sourceDir / "package" /
+                (options.oldSet ? "expectations-old.txt" : "expectations.txt"))
+                   .string(),
                "--jobs",
                std::to_string(options.jobs)};
   spec.sharesOutput = true;
