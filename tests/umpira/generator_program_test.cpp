@@ -35,6 +35,7 @@ TEST(GeneratorTests, StartTestSendsOutputToNumberedFiles) {
   ASSERT_TRUE(fs::exists(first / "8"));
   const std::string seven = readFile(first / "7");
   EXPECT_EQ(std::count(seven.begin(), seven.end(), '\n'), 10) << seven;
+  EXPECT_EQ(textOutput(fromTextOutput(seven)), seven) << "a test file is written in text mode";
   EXPECT_NE(seven, readFile(first / "8"));
 
   // The same arguments write the same files; other arguments write others.
