@@ -76,6 +76,9 @@ class PreparedDirectory : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     work_ = new TempDir;
+    // What a killed run would have left beside the directory.
+    fs::create_directories(out().parent_path() / "quelmar.tmp-Xq3rT9");
+    writeFile(out().parent_path() / "quelmar.tmp-Xq3rT9" / "001.dat", "half");
     run_ = new RunResult(prepareSmall(work_->path(), out()));
   }
   static void TearDownTestSuite() {
@@ -121,7 +124,8 @@ TEST_F(PreparedDirectory, HoldsProblemConfigTestsAndSourcesInEjudgeLayout) {
   EXPECT_EQ(namesIn(out() / "tests"), expectedTests);
   for (const char* source : {"valuer.cpp", "validator.cpp", "solution.cpp"})
     EXPECT_TRUE(fs::is_regular_file(out() / source)) << source;
-  // Nothing is left beside the directory: the staging folder became it.
+  // Nothing is beside the directory: the staging folder became it, and a
+  // killed run's leftover is gone.
   EXPECT_EQ(namesIn(out().parent_path()), std::vector<std::string>{"quelmar"});
 }
 

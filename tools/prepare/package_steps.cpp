@@ -52,7 +52,8 @@ fs::path requireProgram(const fs::path& binDir, const std::string& name) {
   return program;
 }
 
-// Runs the sources, collecting the errors of failed tasks in source order.
+// The errors of tasks run in parallel; the one with the lowest key (source or
+// test number) is reported, whatever order they failed in.
 class ErrorList {
  public:
   void add(int order, const std::string& message) {

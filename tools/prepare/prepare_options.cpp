@@ -95,13 +95,16 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
       usageError("unknown option " + a);
     }
   }
-  o.sourceDir = fs::absolute(o.sourceDir.empty() ? fs::current_path() : o.sourceDir);
+  // Absolute and without "." or a trailing "/", so messages name each file plainly.
+  auto plain = [](const fs::path& p) {
+    fs::path normal = fs::absolute(p).lexically_normal();
+    return normal.filename().empty() ? normal.parent_path() : normal;
+  };
+  o.sourceDir = plain(o.sourceDir.empty() ? fs::current_path() : o.sourceDir);
   const std::string setName = o.oldSet ? "quelmar-old" : "quelmar";
-  o.binDir = fs::absolute(bin.empty() ? o.sourceDir / "build" / "bin" : bin);
-  o.planFile = fs::absolute(
+  o.binDir = plain(bin.empty() ? o.sourceDir / "build" / "bin" : bin);
+  o.planFile = plain(
       plan.empty() ? o.sourceDir / "package" / (o.oldSet ? "tests-old.plan" : "tests.plan") : plan);
-  o.outDir = fs::absolute(out.empty() ? o.sourceDir / "build" / "package" / setName : out)
-                 .lexically_normal();
-  if (o.outDir.filename().empty()) o.outDir = o.outDir.parent_path();
+  o.outDir = plain(out.empty() ? o.sourceDir / "build" / "package" / setName : out);
   return o;
 }

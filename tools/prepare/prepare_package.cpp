@@ -28,6 +28,7 @@ class StagingDir {
  public:
   explicit StagingDir(const fs::path& target) {
     fs::create_directories(target.parent_path());
+    removeLeftovers(target);
     std::string pattern = target.string() + ".tmp-XXXXXX";
     if (!mkdtemp(pattern.data()))
       throw PrepareError("cannot create a folder beside " + target.string() + ": " +
@@ -63,6 +64,17 @@ class StagingDir {
   }
 
  private:
+  // A run that was killed (Ctrl-C, a closed pipe) leaves its staging folder
+  // behind; the next run clears it away.
+  static void removeLeftovers(const fs::path& target) {
+    const std::string prefix = target.filename().string() + ".tmp-";
+    for (const auto& entry : fs::directory_iterator(target.parent_path())) {
+      const std::string name = entry.path().filename().string();
+      if (entry.is_directory() && name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0)
+        fs::remove_all(entry.path());
+    }
+  }
+
   fs::path path_;
 };
 
