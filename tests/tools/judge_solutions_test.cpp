@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +29,29 @@ const char kExpectations[] =
     "beta one permit OK\n"
     "beta mixed permit OK,WA,ML,RE require OK\n"
     "beta score 5\n";
+
+// The text with every run of blanks made one blank and every time ("12 ms")
+// made "_ ms", so that tables can be compared whatever the machine's speed.
+std::string withoutTimes(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    size_t digits = i;
+    while (digits < text.size() && isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+    if (digits > i && text.compare(digits, 3, " ms") == 0 && (i == 0 || !isdigit(text[i - 1]))) {
+      out += "_";
+      i = digits;
+    } else if (text[i] == ' ' && !out.empty() && out.back() == ' ') {
+      ++i;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 class JudgeSolutions : public ::testing::Test {
  protected:
@@ -65,44 +88,63 @@ class JudgeSolutions : public ::testing::Test {
 TEST_F(JudgeSolutions, FeedsTheValuerEjudgeResultLinesAndReportsTheTable) {
   const RunResult r = judge({"--solutions", "alpha", "--jobs", "3"});
   EXPECT_TRUE(r.exitedWith(0)) << r.out << r.err;
+  // The limits come from problem.cfg.
+  EXPECT_EQ(
+      r.out.rfind("Judging 1 solutions on 5 tests: 300 ms CPU time, 64 MiB, 3 runs at once\n", 0),
+      0u)
+      << r.out;
 
   // The count, then "status score time": 0 passed, 5 wrong answer, 2 run-time
   // error, 3 time limit, 12 memory limit; the time in CPU milliseconds.
-  const std::string fed = readFile(dir_ / "valuer-input.txt");
-  EXPECT_TRUE(std::regex_match(fed, std::regex("5\n0 1 [0-9]+\n5 0 [0-9]+\n2 0 [0-9]+\n"
-                                               "3 0 (3[0-9][0-9]|[4-9][0-9][0-9]|[0-9]{4,})\n"
-                                               "12 0 [0-9]+\n")))
-      << fed;
+  std::istringstream fed(readFile(dir_ / "valuer-input.txt"));
+  std::string line;
+  ASSERT_TRUE(std::getline(fed, line));
+  EXPECT_EQ(line, "5");
+  const char* const statusAndScore[] = {"0 1", "5 0", "2 0", "3 0", "12 0"};
+  for (const char* expected : statusAndScore) {
+    ASSERT_TRUE(std::getline(fed, line)) << expected;
+    std::istringstream fields(line);
+    int status = -1, score = -1;
+    long millis = -1;
+    std::string rest;
+    EXPECT_TRUE(fields >> status >> score >> millis && !(fields >> rest)) << line;
+    EXPECT_EQ(std::to_string(status) + " " + std::to_string(score), expected) << line;
+    if (status == 3) {
+      EXPECT_GT(millis, 300) << line;  // the busy loop's CPU time
+    }
+  }
+  EXPECT_FALSE(std::getline(fed, line)) << line;
 
   // One row per solution: each group's verdicts and slowest time, the score
   // the valuer printed, and whether the expectations held.
-  EXPECT_TRUE(std::regex_search(
-      r.out, std::regex("\nsolution +one \\(1\\) +mixed \\(2-5\\) +score +expectations\n"
-                        "alpha +OK [0-9]+ ms +1 WA, 1 TL, 1 ML, 1 RE [0-9]+ ms +1 +held\n")))
+  const std::string out = withoutTimes(r.out);
+  EXPECT_TRUE(contains(out,
+                       "\nsolution one (1) mixed (2-5) score expectations\n"
+                       "alpha OK _ ms 1 WA, 1 TL, 1 ML, 1 RE _ ms 1 held\n"))
       << r.out;
-  EXPECT_NE(r.out.find("Every solution did what it is expected to."), std::string::npos);
+  EXPECT_TRUE(contains(out, "Every solution did what it is expected to.")) << r.out;
   // Not a terminal: a plain line per finished run, never a carriage return.
-  EXPECT_TRUE(std::regex_search(r.out, std::regex("\n\\[[1-5]/5\\] alpha test 4: TL [0-9]+ ms\n")))
-      << r.out;
-  EXPECT_EQ(r.out.find('\r'), std::string::npos);
+  EXPECT_TRUE(contains(out, "/5] alpha test 4: TL _ ms\n")) << r.out;
+  EXPECT_FALSE(contains(r.out, "\r"));
 
-  const std::string md = readFile(dir_ / "problem" / "report.md");
-  EXPECT_TRUE(std::regex_search(md, std::regex("\n\\| alpha \\| OK [0-9]+ ms \\| 1 WA, 1 TL, 1 ML, "
-                                               "1 RE [0-9]+ ms \\| 1 \\| held \\|\n")))
+  const std::string md = withoutTimes(readFile(dir_ / "problem" / "report.md"));
+  EXPECT_TRUE(contains(md, "\n| alpha | OK _ ms | 1 WA, 1 TL, 1 ML, 1 RE _ ms | 1 | held |\n"))
       << md;
-  EXPECT_NE(md.find("![CPU time per test against n](report.svg)"), std::string::npos);
-  const std::string svg = readFile(dir_ / "problem" / "report.svg");
+  EXPECT_TRUE(contains(md, "![CPU time per test against n](report.svg)")) << md;
+  const std::string svg = withoutTimes(readFile(dir_ / "problem" / "report.svg"));
   EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
-  EXPECT_NE(svg.find(">time limit 300 ms</text>"), std::string::npos);
-  EXPECT_TRUE(std::regex_search(svg, std::regex("<title>alpha, test 4: TL [0-9]+ ms</title>")));
+  EXPECT_TRUE(contains(svg, ">time limit _ ms</text>"));
+  EXPECT_TRUE(contains(readFile(dir_ / "problem" / "report.svg"), ">time limit 300 ms</text>"));
+  EXPECT_TRUE(contains(svg, "<title>alpha, test 4: TL _ ms</title>"));
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
 TEST_F(JudgeSolutions, FailsWhenAnExpectationDoesNotHold) {
   const RunResult r = judge();
   EXPECT_TRUE(r.exitedWith(1)) << r.out << r.err;
-  EXPECT_TRUE(std::regex_search(r.out, std::regex("\nalpha .* 1 +held\n"))) << r.out;
-  EXPECT_TRUE(std::regex_search(r.out, std::regex("\nbeta .* 1 +BROKEN\n"))) << r.out;
+  const std::string out = withoutTimes(r.out);
+  EXPECT_TRUE(contains(out, "\nalpha OK _ ms 1 WA, 1 TL, 1 ML, 1 RE _ ms 1 held\n")) << r.out;
+  EXPECT_TRUE(contains(out, "\nbeta OK _ ms 1 WA, 1 TL, 1 ML, 1 RE _ ms 1 BROKEN\n")) << r.out;
   EXPECT_NE(r.out.find("\nExpectations that did not hold:\n"
                        "  beta: mixed (2-5): test 4 TL (past the CPU-time limit); permitted "
                        "OK,WA,ML,RE\n"

@@ -1,9 +1,12 @@
 #include "expectations.h"
 
 #include <algorithm>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
+
+#include "decimal_text.h"
 
 namespace {
 
@@ -24,13 +27,27 @@ std::set<Verdict> parseVerdicts(const std::string& text) {
   return verdicts;
 }
 
-int parseTestNumber(const std::string& text) {
-  if (text.size() > 6) throw ParseError("test number too large: " + text);
-  return std::stoi(text);
+int parseNumber(const std::string& text, const char* what) {
+  auto value = parseDecimal(text, 6);
+  if (!value) throw ParseError(std::string(what) + " is not a number: " + text);
+  return static_cast<int>(*value);
 }
 
-void addGroup(Expectations& e, const std::smatch& m) {
-  GroupRange g{m[1], parseTestNumber(m[2]), parseTestNumber(m[3])};
+// "A-B", or "A" alone when `single` allows it.
+std::pair<int, int> parseRange(const std::string& text, const char* what, bool single) {
+  const size_t dash = text.find('-');
+  if (dash == std::string::npos) {
+    if (!single) throw ParseError(std::string(what) + " must be a range A-B: " + text);
+    int value = parseNumber(text, what);
+    return {value, value};
+  }
+  return {parseNumber(text.substr(0, dash), what), parseNumber(text.substr(dash + 1), what)};
+}
+
+// group NAME A-B
+void addGroup(Expectations& e, const std::vector<std::string>& words) {
+  const auto [first, last] = parseRange(words[2], "the group's tests", false);
+  GroupRange g{words[1], first, last};
   if (g.first > g.last) throw ParseError("group " + g.name + " ends before it begins");
   if (g.first != e.testCount() + 1)
     throw ParseError("group " + g.name + " must begin at test " +
@@ -48,26 +65,50 @@ SolutionExpectation& solutionNamed(Expectations& e, const std::string& name) {
   return e.solutions.back();
 }
 
-void addGroupExpectation(Expectations& e, const std::smatch& m) {
-  const std::string group = m[2];
+// SOLUTION GROUP permit V,V... [require V,V...]
+void addGroupExpectation(Expectations& e, const std::vector<std::string>& words) {
+  const std::string& group = words[1];
   if (std::none_of(e.groups.begin(), e.groups.end(),
                    [&](const GroupRange& g) { return g.name == group; }))
     throw ParseError("unknown group " + group + " (declare it with a group line first)");
-  GroupExpectation ge{parseVerdicts(m[3]), parseVerdicts(m[5])};
+  GroupExpectation ge{parseVerdicts(words[3]),
+                      words.size() > 4 ? parseVerdicts(words[5]) : std::set<Verdict>{}};
   for (Verdict v : ge.required)
     if (!ge.permitted.count(v))
       throw ParseError(std::string("required verdict ") + verdictName(v) + " is not permitted");
-  auto& s = solutionNamed(e, m[1]);
+  auto& s = solutionNamed(e, words[0]);
   if (!s.groups.emplace(group, ge).second)
     throw ParseError(s.solution + " states group " + group + " twice");
 }
 
-void addScore(Expectations& e, const std::smatch& m) {
-  auto& s = solutionNamed(e, m[1]);
+// SOLUTION score LOW[-HIGH]
+void addScore(Expectations& e, const std::vector<std::string>& words) {
+  auto& s = solutionNamed(e, words[0]);
   if (s.scoreLow >= 0) throw ParseError(s.solution + " states its score twice");
-  s.scoreLow = std::stoi(m[2]);
-  s.scoreHigh = m[4].matched ? std::stoi(m[4]) : s.scoreLow;
-  if (s.scoreLow > s.scoreHigh) throw ParseError("score range " + std::string(m[0]) + " is empty");
+  std::tie(s.scoreLow, s.scoreHigh) = parseRange(words[2], "the score", true);
+  if (s.scoreLow > s.scoreHigh) throw ParseError("score range " + words[2] + " is empty");
+}
+
+std::vector<std::string> wordsOf(const std::string& line) {
+  std::istringstream in(line.substr(0, line.find('#')));
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+void addStatement(Expectations& e, const std::vector<std::string>& words) {
+  const size_t n = words.size();
+  if (n == 3 && words[0] == "group") {
+    addGroup(e, words);
+  } else if (n == 3 && words[1] == "score") {
+    addScore(e, words);
+  } else if ((n == 4 || (n == 6 && words[4] == "require")) && words[2] == "permit") {
+    addGroupExpectation(e, words);
+  } else {
+    std::string line;
+    for (const auto& w : words) line += (line.empty() ? "" : " ") + w;
+    throw ParseError("cannot read this line: " + line);
+  }
 }
 
 void checkComplete(const Expectations& e) {
@@ -94,30 +135,14 @@ std::string GroupRange::label() const {
 }
 
 Expectations parseExpectations(std::istream& in, const std::string& fileName) {
-  static const std::regex groupLine(R"(group\s+(\S+)\s+(\d+)-(\d+))");
-  static const std::regex verdictLine(
-      R"((\S+)\s+(\S+)\s+permit\s+([A-Z,]+)(\s+require\s+([A-Z,]+))?)");
-  static const std::regex scoreLine(R"((\S+)\s+score\s+(\d{1,6})(-(\d{1,6}))?)");
   Expectations e;
   std::string line;
   int lineNumber = 0;
   try {
     while (std::getline(in, line)) {
       ++lineNumber;
-      line = line.substr(0, line.find('#'));
-      line.erase(line.find_last_not_of(" \t\r") + 1);
-      line.erase(0, line.find_first_not_of(" \t"));
-      std::smatch m;
-      if (line.empty()) continue;
-      if (std::regex_match(line, m, groupLine)) {
-        addGroup(e, m);
-      } else if (std::regex_match(line, m, scoreLine)) {
-        addScore(e, m);
-      } else if (std::regex_match(line, m, verdictLine)) {
-        addGroupExpectation(e, m);
-      } else {
-        throw ParseError("cannot read this line: " + line);
-      }
+      const auto words = wordsOf(line);
+      if (!words.empty()) addStatement(e, words);
     }
     lineNumber = 0;
     checkComplete(e);

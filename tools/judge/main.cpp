@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <numeric>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "decimal_text.h"
 #include "expectations.h"
 #include "invoker.h"
 #include "judge_report.h"
@@ -95,9 +95,9 @@ Options parseOptions(int argc, char** argv) {
       o.solutions = splitList(value());
     } else if (a == "--jobs") {
       const std::string n = value();
-      if (!std::regex_match(n, std::regex("[1-9][0-9]{0,3}")))
-        usageError("--jobs needs a positive number, not " + n);
-      o.jobs = static_cast<unsigned>(std::stoul(n));
+      const auto jobs = parseDecimal(n, 4);
+      if (!jobs || *jobs == 0) usageError("--jobs needs a positive number, not " + n);
+      o.jobs = static_cast<unsigned>(*jobs);
     } else {
       usageError("unknown option " + a);
     }

@@ -3,31 +3,41 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <stdexcept>
+
+#include "decimal_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+std::string trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
 // The "key = value" lines of problem.cfg, quotes taken off the values.
 std::map<std::string, std::string> readConfig(const fs::path& path) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read " + path.string());
-  static const std::regex setting(R"re(\s*([A-Za-z_][A-Za-z0-9_]*)\s*=\s*"?([^"]*?)"?\s*)re");
   std::map<std::string, std::string> values;
-  std::string line;
-  std::smatch m;
-  while (std::getline(in, line))
-    if (std::regex_match(line, m, setting)) values[m[1]] = m[2];
+  for (std::string line; std::getline(in, line);) {
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    std::string value = trimmed(line.substr(equals + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
+    values[trimmed(line.substr(0, equals))] = value;
+  }
   return values;
 }
 
 long positiveSetting(const std::string& key, const std::string& text) {
-  static const std::regex number("[1-9][0-9]{0,8}");
-  if (!std::regex_match(text, number))
+  const auto value = parseDecimal(text);
+  if (!value || *value == 0)
     throw std::runtime_error("problem.cfg: " + key + " is not a positive number: " + text);
-  return std::stol(text);
+  return *value;
 }
 
 JudgeLimits readLimits(const fs::path& configPath) {
@@ -64,15 +74,22 @@ long testSize(const fs::path& input) {
 }  // namespace
 
 std::optional<long> parseMemorySize(const std::string& text) {
-  static const std::regex size("([1-9][0-9]{0,12})([KMG]?)");
-  std::smatch m;
-  if (!std::regex_match(text, m, size)) return std::nullopt;
-  long value = std::stol(m[1]);
-  const std::string unit = m[2];
-  if (unit == "K") value *= 1024L;
-  if (unit == "M") value *= 1024L * 1024;
-  if (unit == "G") value *= 1024L * 1024 * 1024;
-  return value;
+  if (text.empty()) return std::nullopt;
+  long unit = 1;
+  switch (text.back()) {
+    case 'K':
+      unit = 1024L;
+      break;
+    case 'M':
+      unit = 1024L * 1024;
+      break;
+    case 'G':
+      unit = 1024L * 1024 * 1024;
+      break;
+  }
+  const auto count = parseDecimal(unit == 1 ? text : text.substr(0, text.size() - 1), 12);
+  if (!count || *count == 0) return std::nullopt;
+  return *count * unit;
 }
 
 ProblemDirectory loadProblemDirectory(const fs::path& root) {

@@ -2,9 +2,9 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <stdexcept>
 
+#include "decimal_text.h"
 #include "process_run.h"
 
 namespace fs = std::filesystem;
@@ -36,8 +36,7 @@ int scoreWithValuer(const std::string& valuer, const std::string& resultLines,
   std::ifstream printed(out, std::ios::binary);
   const std::string score((std::istreambuf_iterator<char>(printed)),
                           std::istreambuf_iterator<char>());
-  static const std::regex number("-?[0-9]{1,9}");
-  if (!std::regex_match(score, number))
-    throw std::runtime_error(valuer + " printed \"" + score + "\", not a score");
-  return std::stoi(score);
+  const auto value = parseSignedDecimal(score);
+  if (!value) throw std::runtime_error(valuer + " printed \"" + score + "\", not a score");
+  return static_cast<int>(*value);
 }
