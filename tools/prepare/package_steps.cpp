@@ -162,7 +162,8 @@ std::string testFileName(int number, const std::string& extension) {
   return name + extension;
 }
 
-void checkValuerTable(const fs::path& valuer, int total, const fs::path& scratch) {
+void checkValuerTable(const fs::path& binDir, int total, const fs::path& scratch) {
+  const fs::path valuer = requireProgram(binDir, "valuer");
   auto scoreOf = [&](bool lastPassed) {
     std::string results = std::to_string(total) + "\n";
     for (int t = 1; t <= total; ++t) results += (t < total || lastPassed) ? "0 0 0\n" : "5 0 0\n";

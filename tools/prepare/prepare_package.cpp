@@ -195,7 +195,7 @@ void prepare(const PrepareOptions& options) {
 
   if (options.valuerCheck) {
     progress.begin("checking the plan against the valuer's table");
-    checkValuerTable(options.binDir / "valuer", plan.total, scratch);
+    checkValuerTable(options.binDir, plan.total, scratch);
     progress.end("it scores exactly tests 1-" + std::to_string(plan.total));
   }
 
