@@ -172,6 +172,52 @@ std::vector<Run> plannedRuns(size_t solutions, const ProblemDirectory& problem) 
   return runs;
 }
 
+// Every solution on every test, in parallel; result r holds solution r's runs.
+std::vector<SolutionResult> runEverySolution(const std::vector<SolutionExpectation>& solutions,
+                                             const ProblemDirectory& problem, const Options& o,
+                                             const fs::path& work) {
+  std::vector<SolutionResult> results(solutions.size());
+  for (size_t s = 0; s < solutions.size(); ++s) {
+    results[s].solution = solutions[s].solution;
+    results[s].outcomes.resize(problem.tests.size());
+  }
+  const auto runs = plannedRuns(solutions.size(), problem);
+  RunProgress progress(runs.size(), isatty(STDOUT_FILENO) != 0);
+  runInParallel(runs.size(), o.jobs, [&](size_t i) {
+    const ProblemTest& test = problem.tests[runs[i].test];
+    SolutionResult& result = results[runs[i].solution];
+    const RunOutcome outcome =
+        invokeSolution((o.bin / result.solution).string(), test.input, test.answer, problem.limits,
+                       work / (result.solution + "-" + std::to_string(test.number)));
+    result.outcomes[runs[i].test] = outcome;
+    progress.finished(result.solution + " test " + std::to_string(test.number) + ": " +
+                      verdictName(outcome.verdict) + " " + std::to_string(outcome.cpuMillis) +
+                      " ms");
+  });
+  return results;
+}
+
+void scoreAndCheck(std::vector<SolutionResult>& results,
+                   const std::vector<SolutionExpectation>& solutions,
+                   const Expectations& expectations, const Options& o, const fs::path& work) {
+  for (size_t s = 0; s < results.size(); ++s) {
+    SolutionResult& r = results[s];
+    r.score = scoreWithValuer(o.valuer.string(), ejudgeResultLines(r.outcomes),
+                              work / ("valuer-" + r.solution));
+    r.broken = brokenExpectations(solutions[s], expectations.groups, r.outcomes, r.score);
+  }
+}
+
+void report(const std::vector<SolutionResult>& results, const Expectations& expectations,
+            const ProblemDirectory& problem) {
+  std::printf("\n%s", textTable(results, expectations.groups).c_str());
+  writeText(problem.root / "report.svg", svgChart(results, problem));
+  writeText(problem.root / "report.md",
+            markdownReport(results, expectations.groups, problem, "report.svg"));
+  std::printf("\nReport: %s and %s\n", (problem.root / "report.md").c_str(),
+              (problem.root / "report.svg").c_str());
+}
+
 int judge(const Options& o) {
   const Expectations expectations = loadExpectations(o.expectations);
   const ProblemDirectory problem = loadProblemDirectory(o.problem);
@@ -190,40 +236,9 @@ int judge(const Options& o) {
   std::fflush(stdout);
 
   WorkFolder work;
-  std::vector<SolutionResult> results(solutions.size());
-  for (size_t s = 0; s < solutions.size(); ++s) {
-    results[s].solution = solutions[s].solution;
-    results[s].outcomes.resize(problem.tests.size());
-  }
-  const auto runs = plannedRuns(solutions.size(), problem);
-  RunProgress progress(runs.size(), isatty(STDOUT_FILENO) != 0);
-  runInParallel(runs.size(), o.jobs, [&](size_t i) {
-    const Run& run = runs[i];
-    const ProblemTest& test = problem.tests[run.test];
-    const std::string& name = solutions[run.solution].solution;
-    const RunOutcome outcome =
-        invokeSolution((o.bin / name).string(), test.input, test.answer, problem.limits,
-                       work.path() / (name + "-" + std::to_string(test.number)));
-    results[run.solution].outcomes[run.test] = outcome;
-    progress.finished(name + " test " + std::to_string(test.number) + ": " +
-                      verdictName(outcome.verdict) + " " + std::to_string(outcome.cpuMillis) +
-                      " ms");
-  });
-  progress.close();
-
-  for (size_t s = 0; s < solutions.size(); ++s) {
-    SolutionResult& r = results[s];
-    r.score = scoreWithValuer(o.valuer.string(), ejudgeResultLines(r.outcomes),
-                              work.path() / ("valuer-" + r.solution));
-    r.broken = brokenExpectations(solutions[s], expectations.groups, r.outcomes, r.score);
-  }
-
-  std::printf("\n%s", textTable(results, expectations.groups).c_str());
-  writeText(o.problem / "report.svg", svgChart(results, problem));
-  writeText(o.problem / "report.md",
-            markdownReport(results, expectations.groups, problem, "report.svg"));
-  std::printf("\nReport: %s and %s\n", (o.problem / "report.md").c_str(),
-              (o.problem / "report.svg").c_str());
+  auto results = runEverySolution(solutions, problem, o, work.path());
+  scoreAndCheck(results, solutions, expectations, o, work.path());
+  report(results, expectations, problem);
 
   const bool held = std::all_of(results.begin(), results.end(),
                                 [](const SolutionResult& r) { return r.broken.empty(); });
