@@ -19,9 +19,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_EXECUTABLE_SUFFIX .exe)
-
-# Lets cmake run what it builds (try_run, test discovery) through Wine.
-find_program(QUELMAR_WINE NAMES wine64 wine)
-if(QUELMAR_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUELMAR_WINE})
-endif()
