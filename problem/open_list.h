@@ -5,14 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-// A hint that `address` will be read soon; nothing where the compiler has no such hint.
-inline void prefetchLine(const void* address) {
-#if defined(__GNUC__)
-  __builtin_prefetch(address);
-#else
-  (void)address;
-#endif
-}
+#include "cache_prefetch.h"
 
 // A circular doubly linked list of records in an array. Record 0 is the
 // sentinel; records 1 .. n are handed out in opening order and never reused,
@@ -49,8 +42,10 @@ class OpenList {
   int segmentAt(int k) const { return records_[k].segment; }
   // `rec`: the record number of a segment that has opened.
   int recordOf(int segment) const { return rec_[segment]; }
-  // Asks for the cache line of a segment's `rec` entry ahead of its use.
+  // Ask for the cache lines of a segment's `rec` entry and of a record
+  // ahead of their use.
   void prefetchRecordOf(int segment) const { prefetchLine(&rec_[segment]); }
+  void prefetchRecord(int k) const { prefetchLine(&records_[k]); }
 
  private:
   struct Record {
@@ -69,14 +64,14 @@ class OpenList {
 // predecessor)` makes its decisions while every container of the segment is
 // still before its record, and then the record is unlinked.
 //
-// Before each event, `lookAhead(later)` sees the event `distance` places
-// further on, so the caller can fetch what that one will touch into the
-// cache: events come in coordinate order, but their segments in any order.
+// Before event i is taken, `lookAhead(i)` runs, so the caller can fetch
+// what later events will touch into the cache: events come in coordinate
+// order, but their segments in any order.
 template <class Event, class OnOpen, class OnClose, class LookAhead>
 void sweepEvents(const std::vector<Event>& events, OpenList& list, OnOpen onOpen, OnClose onClose,
-                 LookAhead lookAhead, size_t distance) {
+                 LookAhead lookAhead) {
   for (size_t i = 0; i < events.size(); ++i) {
-    if (i + distance < events.size()) lookAhead(events[i + distance]);
+    lookAhead(i);
     const Event& e = events[i];
     const int s = e.segment;
     if (e.isOpening()) {
@@ -91,6 +86,5 @@ void sweepEvents(const std::vector<Event>& events, OpenList& list, OnOpen onOpen
 
 template <class Event, class OnOpen, class OnClose>
 void sweepEvents(const std::vector<Event>& events, OpenList& list, OnOpen onOpen, OnClose onClose) {
-  sweepEvents(
-      events, list, onOpen, onClose, [](const Event&) {}, 0);
+  sweepEvents(events, list, onOpen, onClose, [](size_t) {});
 }

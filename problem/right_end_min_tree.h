@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "cache_prefetch.h"
+
 class RightEndMinTree {
  public:
   // Above every coordinate: the value of a record without an open segment.
@@ -24,16 +26,23 @@ class RightEndMinTree {
       for (; v >= 1 && values_[v] > value; v /= 2) values_[v] = value;
       return;
     }
-    // A higher value (a closing): each ancestor takes the smaller of the
-    // value carried up and the sibling's.
+    // A higher value (a closing): while the old value was the minimum below
+    // an ancestor, that ancestor takes the smaller of the value carried up
+    // and its other child's; once that child is no larger than the old
+    // value, it held the minimum all along and nothing above changes.
+    const int old = values_[v];
     int least = value;
     values_[v] = least;
     for (; v > 1; v /= 2) {
-      least = std::min(least, values_[v ^ 1u]);
-      if (values_[v / 2] == least) break;
+      const int sibling = values_[v ^ 1u];
+      if (sibling <= old) break;
+      least = std::min(least, sibling);
       values_[v / 2] = least;
     }
   }
+
+  // Asks for the cache line of a record's leaf ahead of its use.
+  void prefetchLeaf(int record) const { prefetchLine(&values_[size_ + record]); }
 
   // Minimum over records lo .. hi inclusive; kEmpty when lo > hi.
   // Bottom-up: an odd left index or an even right index is a whole subtree

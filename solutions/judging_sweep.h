@@ -21,7 +21,7 @@ struct EndPointEvent {
 };
 
 // How many events ahead the sweep fetches what an event will read.
-constexpr size_t kPrefetchDistance = 8;
+constexpr size_t kPrefetchFar = 16, kPrefetchNear = 8;
 
 // One flag per segment position: 1 when the answer is accepted.
 using VerdictFlags = std::array<unsigned char, kAnswerCapacity>;
@@ -39,7 +39,8 @@ inline std::vector<EndPointEvent> makeEndPointEvents(const std::vector<Segment>&
 // A MinFinder is built as MinFinder(n, segments, list) and offers
 // opened(record, rightEnd), closed(record) and minBetween(after, before): the
 // smallest right end of the open records strictly between the two, or
-// RightEndMinTree::kEmpty when there is none.
+// RightEndMinTree::kEmpty when there is none; prefetchFor(record) asks for
+// what closing that record will touch.
 template <class MinFinder>
 class AnswerJudge {
  public:
@@ -86,17 +87,29 @@ void judgeAnswerLists(const TestFile& test, VerdictFlags& claimedOK, VerdictFlag
   OpenList list(n);
   MinFinder finder(n, segments, list);
   const AnswerJudge<MinFinder> judge(test, list, finder);
-  // Segments arrive in any order, so what an event will read is fetched a
-  // few events ahead: its segment, its answers and their segments.
-  const auto prefetchFor = [&](const EndPointEvent& later) {
-    const int s = later.segment;
-    prefetchLine(&segments[s]);
-    list.prefetchRecordOf(s);
-    if (later.isOpening()) return;
-    for (int answer : {test.claimed[s], test.reference[s]}) {
-      if (answer == kNoContainer) continue;
-      prefetchLine(&segments[answer]);
-      list.prefetchRecordOf(answer);
+  // Segments arrive in any order, so what an event will read is fetched
+  // ahead: far ahead its segment, `rec` entry and answers; nearer, for a
+  // closing, what those lead to (its record and leaf, and its answers'
+  // segments and `rec` entries).
+  const size_t count = events.size();
+  const auto lookAhead = [&](size_t i) {
+    if (i + kPrefetchFar < count) {
+      const int s = events[i + kPrefetchFar].segment;
+      prefetchLine(&segments[s]);
+      list.prefetchRecordOf(s);
+      prefetchLine(&test.claimed[s]);
+      prefetchLine(&test.reference[s]);
+    }
+    if (i + kPrefetchNear < count && !events[i + kPrefetchNear].isOpening()) {
+      const int s = events[i + kPrefetchNear].segment;
+      const int k = list.recordOf(s);
+      finder.prefetchFor(k);
+      list.prefetchRecord(k);
+      for (int answer : {test.claimed[s], test.reference[s]}) {
+        if (answer == kNoContainer) continue;
+        prefetchLine(&segments[answer]);
+        list.prefetchRecordOf(answer);
+      }
     }
   };
   sweepEvents(
@@ -106,7 +119,7 @@ void judgeAnswerLists(const TestFile& test, VerdictFlags& claimedOK, VerdictFlag
         referenceOK[s] = judge.accepts(test.reference[s], s, k, p);
         finder.closed(k);
       },
-      prefetchFor, kPrefetchDistance);
+      lookAhead);
 }
 
 // Writes the claimed verdicts in file order and stops at the first wrong

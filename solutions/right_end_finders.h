@@ -15,6 +15,7 @@ class TreeMinFinder {
   TreeMinFinder(int n, const std::vector<Segment>&, const OpenList&) : tree_(n) {}
   void opened(int record, int rightEnd) { tree_.setLeaf(record, rightEnd); }
   void closed(int record) { tree_.setLeaf(record, RightEndMinTree::kEmpty); }
+  void prefetchFor(int record) const { tree_.prefetchLeaf(record); }
   int minBetween(int after, int before) const { return tree_.rangeMin(after + 1, before - 1); }
 
  private:
@@ -28,6 +29,7 @@ class ArrayMinFinder {
       : rightEnds_(static_cast<size_t>(n) + 10, RightEndMinTree::kEmpty) {}
   void opened(int record, int rightEnd) { rightEnds_[record] = rightEnd; }
   void closed(int record) { rightEnds_[record] = RightEndMinTree::kEmpty; }
+  void prefetchFor(int) const {}
   int minBetween(int after, int before) const {
     int result = RightEndMinTree::kEmpty;
     for (int k = after + 1; k < before; ++k) result = std::min(result, rightEnds_[k]);
@@ -45,6 +47,7 @@ class ListWalkMinFinder {
       : segments_(segments), list_(list) {}
   void opened(int, int) {}
   void closed(int) {}
+  void prefetchFor(int) const {}
   int minBetween(int after, int before) const {
     int result = RightEndMinTree::kEmpty;
     for (int k = list_.next(after); k != before; k = list_.next(k))

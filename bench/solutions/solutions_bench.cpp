@@ -2,10 +2,12 @@
 // and reports, from one session, the median times, the ratios the sweep
 // solution is held to, and peak memory.
 //
-//   solutions_bench [--cap=SECONDS] [Google Benchmark flags]
+//   solutions_bench [--cap=SECONDS] [--runs=N] [--programs=a,b,...]
+//                   [Google Benchmark flags]
 //
-// A run longer than the cap (10 s by default) is stopped and reported as
-// over the cap; that program is not run again on that file.
+// Each program runs N times (7 by default) on each file, the programs taking
+// turns. A run longer than the cap (10 s by default) is stopped and reported
+// as over the cap; that program is not run again on that file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -200,15 +202,21 @@ void writeTestFile(const fs::path& path, const BenchTest& t) {
 
 struct RunMeasure {
   bool finished = false;  // exited with status 0 within the cap
-  double seconds = 0;
+  double cpuSeconds = 0;  // user + system time of the program
+  double wallSeconds = 0;
   long maxRssKiB = 0;
   std::string problem;
 };
 
 double cap = 10;
+int runs = 7;
+
+double secondsOf(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6;
+}
 
 RunMeasure runIn(const std::string& program, const fs::path& dir) {
-  timespec start{}, end{};
+  timespec start{}, now{};
   clock_gettime(CLOCK_MONOTONIC, &start);
   const pid_t pid = fork();
   if (pid == 0) {
@@ -224,17 +232,18 @@ RunMeasure runIn(const std::string& program, const fs::path& dir) {
   bool killed = false;
   for (;;) {
     const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-    clock_gettime(CLOCK_MONOTONIC, &end);
-    m.seconds =
-        static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    m.wallSeconds =
+        static_cast<double>(now.tv_sec - start.tv_sec) + (now.tv_nsec - start.tv_nsec) * 1e-9;
     if (done == pid) break;
-    if (!killed && m.seconds > cap) {
+    if (!killed && m.wallSeconds > cap) {
       kill(pid, SIGKILL);
       killed = true;
     }
     const timespec pause{0, 200000};  // 0.2 ms: small against the runs measured
     nanosleep(&pause, nullptr);
   }
+  m.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
   m.maxRssKiB = usage.ru_maxrss;
   if (killed)
     m.problem = "over the cap";
@@ -244,8 +253,8 @@ RunMeasure runIn(const std::string& program, const fs::path& dir) {
   return m;
 }
 
-const std::vector<std::string> kPrograms = {"sol_linear",  "sol_linear_b", "sol_sweep",
-                                            "sol_sweep_b", "sol_sweep_c",  "sol_brute"};
+std::vector<std::string> programs = {"sol_linear",  "sol_linear_b", "sol_sweep",
+                                     "sol_sweep_b", "sol_sweep_c",  "sol_brute"};
 const std::vector<int> kSizes = {50000, 100000};
 
 struct Shape {
@@ -257,7 +266,7 @@ const std::vector<Shape> kShapes = {{"random", randomShape},
                                     {"crossing", crossingShape},
                                     {"every_kind", everyKindShape}};
 
-// Samples of every (shape, n, program), kept for the summary.
+// Samples of every (shape, n, program).
 struct Key {
   std::string shape;
   int n;
@@ -268,20 +277,34 @@ struct Key {
 };
 std::map<Key, std::vector<RunMeasure>> samples;
 
-void benchProgram(benchmark::State& state, const Key& key, const fs::path& dir) {
-  std::vector<RunMeasure>& mine = samples[key];
+// The programs take turns on each file, run after run, so a burst of load
+// on the machine falls on all of them alike; a program over the cap is not
+// run on that file again.
+void measureFile(const std::string& shape, int n, const fs::path& dir) {
+  for (int run = 0; run < runs; ++run) {
+    for (const std::string& p : programs) {
+      std::vector<RunMeasure>& mine = samples[{shape, n, p}];
+      if (!mine.empty() && !mine.back().finished) continue;
+      mine.push_back(runIn(std::string(QUELMAR_BIN_DIR) + "/" + p, dir));
+    }
+  }
+}
+
+// Hands the samples taken to Google Benchmark, one repetition per run, for
+// its report and statistics: CPU seconds as the time, wall time and peak
+// memory as counters.
+void reportSamples(benchmark::State& state, const Key& key) {
+  const std::vector<RunMeasure>& mine = samples[key];
+  static std::map<Key, size_t> nextRun;
+  size_t& at = nextRun[key];
   for (auto _ : state) {
-    if (!mine.empty() && !mine.back().finished) {
-      state.SkipWithError(mine.back().problem.c_str());
+    if (at >= mine.size() || !mine[at].finished) {
+      state.SkipWithError(mine.empty() ? "not run" : mine.back().problem.c_str());
       break;
     }
-    const RunMeasure m = runIn(std::string(QUELMAR_BIN_DIR) + "/" + key.program, dir);
-    mine.push_back(m);
-    if (!m.finished) {
-      state.SkipWithError(m.problem.c_str());
-      break;
-    }
-    state.SetIterationTime(m.seconds);
+    const RunMeasure& m = mine[at++];
+    state.SetIterationTime(m.cpuSeconds);
+    state.counters["wall_ms"] = m.wallSeconds * 1e3;
     state.counters["maxrss_MiB"] = m.maxRssKiB / 1024.0;
   }
 }
@@ -292,12 +315,12 @@ double median(std::vector<double> v) {
   return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
 }
 
-// Median seconds of the finished runs, or a negative value when none finished.
-double medianOf(const Key& key) {
-  std::vector<double> seconds;
+// Median of the finished runs, or a negative value when none finished.
+double medianOf(const Key& key, double RunMeasure::*seconds) {
+  std::vector<double> values;
   for (const RunMeasure& m : samples[key])
-    if (m.finished) seconds.push_back(m.seconds);
-  return seconds.empty() ? -1 : median(seconds);
+    if (m.finished) values.push_back(m.*seconds);
+  return values.empty() ? -1 : median(values);
 }
 
 long peakOf(const Key& key) {
@@ -306,15 +329,16 @@ long peakOf(const Key& key) {
   return peak;
 }
 
-void printSummary() {
-  std::printf("\nMedian seconds (\"cap\": over the %.0f s cap)\n%-11s %7s", cap, "shape", "n");
-  for (const std::string& p : kPrograms) std::printf(" %12s", p.c_str());
+void printTable(const char* title, double RunMeasure::*seconds) {
+  std::printf("\n%s, median of %d runs (\"cap\": over the %.0f s cap)\n%-11s %7s", title, runs, cap,
+              "shape", "n");
+  for (const std::string& p : programs) std::printf(" %12s", p.c_str());
   std::printf("\n");
   for (const Shape& s : kShapes) {
     for (int n : kSizes) {
       std::printf("%-11s %7d", s.name, n);
-      for (const std::string& p : kPrograms) {
-        const double t = medianOf({s.name, n, p});
+      for (const std::string& p : programs) {
+        const double t = medianOf({s.name, n, p}, seconds);
         if (t < 0)
           std::printf(" %12s", samples[{s.name, n, p}].empty() ? "-" : "cap");
         else
@@ -323,15 +347,32 @@ void printSummary() {
       std::printf("\n");
     }
   }
-  std::printf("\nsol_sweep targets\n%-11s %22s %22s %16s\n", "shape", "vs sol_linear (<=1.5)",
-              "100000 vs 50000 (<=2.3)", "peak MiB (<=16)");
+}
+
+void printTargets() {
+  std::printf("\nsol_sweep targets (CPU medians; wall in brackets)\n%-11s %24s %26s %16s\n",
+              "shape", "vs sol_linear (<=1.5)", "100000 vs 50000 (<=2.3)", "peak MiB (<=16)");
   for (const Shape& s : kShapes) {
-    const double sweep = medianOf({s.name, 100000, "sol_sweep"});
-    const double linear = medianOf({s.name, 100000, "sol_linear"});
-    const double half = medianOf({s.name, 50000, "sol_sweep"});
-    std::printf("%-11s %22.2f %22.2f %16.1f\n", s.name, sweep / linear, sweep / half,
-                peakOf({s.name, 100000, "sol_sweep"}) / 1024.0);
+    const Key sweep{s.name, 100000, "sol_sweep"}, linear{s.name, 100000, "sol_linear"},
+        half{s.name, 50000, "sol_sweep"};
+    const auto ratio = [](const Key& a, const Key& b, double RunMeasure::*seconds) {
+      return medianOf(a, seconds) / medianOf(b, seconds);
+    };
+    std::printf("%-11s %14.2f (%6.2f) %16.2f (%6.2f) %16.1f\n", s.name,
+                ratio(sweep, linear, &RunMeasure::cpuSeconds),
+                ratio(sweep, linear, &RunMeasure::wallSeconds),
+                ratio(sweep, half, &RunMeasure::cpuSeconds),
+                ratio(sweep, half, &RunMeasure::wallSeconds), peakOf(sweep) / 1024.0);
   }
+}
+
+std::vector<std::string> splitCommas(const std::string& text) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  for (size_t comma; (comma = text.find(',', from)) != std::string::npos; from = comma + 1)
+    out.push_back(text.substr(from, comma - from));
+  out.push_back(text.substr(from));
+  return out;
 }
 
 }  // namespace
@@ -339,8 +380,13 @@ void printSummary() {
 int main(int argc, char** argv) {
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--cap=", 6) == 0)
-      cap = std::atof(argv[i] + 6);
+    const std::string arg = argv[i];
+    if (arg.rfind("--cap=", 0) == 0)
+      cap = std::atof(arg.c_str() + 6);
+    else if (arg.rfind("--runs=", 0) == 0)
+      runs = std::max(1, std::atoi(arg.c_str() + 7));
+    else if (arg.rfind("--programs=", 0) == 0)
+      programs = splitCommas(arg.substr(11));
     else
       rest.push_back(argv[i]);
   }
@@ -356,14 +402,16 @@ int main(int argc, char** argv) {
       const fs::path dir = root / (std::string(s.name) + "_" + std::to_string(n));
       fs::create_directories(dir);
       writeTestFile(dir / "quelmar.in", shuffled(s.build(n, random), random));
-      for (const std::string& p : kPrograms) {
+      std::fprintf(stderr, "measuring %s, n = %d\n", s.name, n);
+      measureFile(s.name, n, dir);
+      fs::remove_all(dir);
+      for (const std::string& p : programs) {
         const Key key{s.name, n, p};
-        benchmark::RegisterBenchmark(
-            (p + "/" + s.name + "/" + std::to_string(n)).c_str(),
-            [key, dir](benchmark::State& st) { benchProgram(st, key, dir); })
+        benchmark::RegisterBenchmark((p + "/" + s.name + "/" + std::to_string(n)).c_str(),
+                                     [key](benchmark::State& st) { reportSamples(st, key); })
             ->UseManualTime()
             ->Iterations(1)
-            ->Repetitions(5)
+            ->Repetitions(runs)
             ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMillisecond);
       }
@@ -371,7 +419,9 @@ int main(int argc, char** argv) {
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  printSummary();
+  printTable("CPU seconds (user + system)", &RunMeasure::cpuSeconds);
+  printTable("Wall seconds", &RunMeasure::wallSeconds);
+  printTargets();
   fs::remove_all(root);
   return 0;
 }
