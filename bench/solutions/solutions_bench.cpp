@@ -5,8 +5,8 @@
 //   solutions_bench [--cap=SECONDS] [--runs=N] [--programs=a,b,...]
 //                   [Google Benchmark flags]
 //
-// Each program runs N times (7 by default) on each file, the programs taking
-// turns. A run longer than the cap (10 s by default) is stopped and reported
+// Each program runs N times (7 by default) on each file, the programs and
+// files taking turns. A run longer than the cap (10 s by default) is stopped and reported
 // as over the cap; that program is not run again on that file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -277,15 +277,24 @@ struct Key {
 };
 std::map<Key, std::vector<RunMeasure>> samples;
 
-// The programs take turns on each file, run after run, so a burst of load
-// on the machine falls on all of them alike; a program over the cap is not
-// run on that file again.
-void measureFile(const std::string& shape, int n, const fs::path& dir) {
+struct BenchFile {
+  std::string shape;
+  int n;
+  fs::path dir;
+};
+
+// Every program takes its turn on every file, run after run, so a burst of
+// load or a change of clock speed falls on all of them alike; a program
+// over the cap is not run on that file again.
+void measureAll(const std::vector<BenchFile>& files) {
   for (int run = 0; run < runs; ++run) {
-    for (const std::string& p : programs) {
-      std::vector<RunMeasure>& mine = samples[{shape, n, p}];
-      if (!mine.empty() && !mine.back().finished) continue;
-      mine.push_back(runIn(std::string(QUELMAR_BIN_DIR) + "/" + p, dir));
+    std::fprintf(stderr, "run %d of %d\n", run + 1, runs);
+    for (const BenchFile& f : files) {
+      for (const std::string& p : programs) {
+        std::vector<RunMeasure>& mine = samples[{f.shape, f.n, p}];
+        if (!mine.empty() && !mine.back().finished) continue;
+        mine.push_back(runIn(std::string(QUELMAR_BIN_DIR) + "/" + p, f.dir));
+      }
     }
   }
 }
@@ -397,24 +406,26 @@ int main(int argc, char** argv) {
   if (!mkdtemp(pattern)) return 1;
   const fs::path root = pattern;
   std::mt19937_64 random(20240601);
+  std::vector<BenchFile> files;
   for (const Shape& s : kShapes) {
     for (int n : kSizes) {
       const fs::path dir = root / (std::string(s.name) + "_" + std::to_string(n));
       fs::create_directories(dir);
       writeTestFile(dir / "quelmar.in", shuffled(s.build(n, random), random));
-      std::fprintf(stderr, "measuring %s, n = %d\n", s.name, n);
-      measureFile(s.name, n, dir);
-      fs::remove_all(dir);
-      for (const std::string& p : programs) {
-        const Key key{s.name, n, p};
-        benchmark::RegisterBenchmark((p + "/" + s.name + "/" + std::to_string(n)).c_str(),
-                                     [key](benchmark::State& st) { reportSamples(st, key); })
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Repetitions(runs)
-            ->ReportAggregatesOnly(true)
-            ->Unit(benchmark::kMillisecond);
-      }
+      files.push_back({s.name, n, dir});
+    }
+  }
+  measureAll(files);
+  for (const BenchFile& f : files) {
+    for (const std::string& p : programs) {
+      const Key key{f.shape, f.n, p};
+      benchmark::RegisterBenchmark((p + "/" + f.shape + "/" + std::to_string(f.n)).c_str(),
+                                   [key](benchmark::State& st) { reportSamples(st, key); })
+          ->UseManualTime()
+          ->Iterations(1)
+          ->Repetitions(runs)
+          ->ReportAggregatesOnly(true)
+          ->Unit(benchmark::kMillisecond);
     }
   }
   benchmark::RunSpecifiedBenchmarks();
