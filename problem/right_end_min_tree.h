@@ -46,17 +46,15 @@ class RightEndMinTree {
 
   // Minimum over records lo .. hi inclusive; kEmpty when lo > hi.
   // Bottom-up: an odd left index or an even right index is a whole subtree
-  // at the edge of the range. Index 0 is no node and always holds kEmpty, so
-  // an index times its 0/1 test reads either the node or kEmpty, without a
-  // branch the processor could not predict.
+  // at the edge of the range; taking it and stepping up is (a + 1) / 2 and
+  // (b - 1) / 2 whichever it was. Index 0 is no node and always holds
+  // kEmpty, so an index times its 0/1 test reads either the node or kEmpty,
+  // without a branch the processor could not predict.
   int rangeMin(int lo, int hi) const {
     int result = kEmpty;
-    for (unsigned a = size_ + lo, b = size_ + hi; a <= b; a /= 2, b /= 2) {
-      const unsigned takeA = a & 1u, takeB = ~b & 1u;
-      result = std::min(result, values_[a * takeA]);
-      result = std::min(result, values_[b * takeB]);
-      a += takeA;
-      b -= takeB;
+    for (unsigned a = size_ + lo, b = size_ + hi; a <= b; a = (a + 1) / 2, b = (b - 1) / 2) {
+      result = std::min(result, values_[a * (a & 1u)]);
+      result = std::min(result, values_[b * (~b & 1u)]);
     }
     return result;
   }
