@@ -10,8 +10,12 @@ struct Segment {
   int r;
 };
 
-inline bool operator==(const Segment& a, const Segment& b) { return a.l == b.l && a.r == b.r; }
-inline bool operator!=(const Segment& a, const Segment& b) { return !(a == b); }
+inline bool operator==(const Segment& a, const Segment& b) {
+  return a.l == b.l && a.r == b.r;
+}
+inline bool operator!=(const Segment& a, const Segment& b) {
+  return !(a == b);
+}
 
 // Whether `outer` contains `inner`: both comparisons non-strict.
 inline bool contains(const Segment& outer, const Segment& inner) {

@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <random>
 
+#include "expect.h"
+#include "numbers.h"
 #include "outcome.h"
+#include "pattern.h"
 #include "random.h"
 #include "registration.h"
 #include "stream.h"
-#include "expect.h"
-#include "numbers.h"
-#include "pattern.h"
 
 // Generators draw from rnd only: the platform's generator ends the run.
 #define srand(seed) ::umpira::detail::refuseSrand(seed)
