@@ -16,8 +16,9 @@
 #include "expectations.h"
 #include "invoker.h"
 #include "judge_report.h"
+#include "parallel.h"
 #include "problem_directory.h"
-#include "run_pool.h"
+#include "run_progress.h"
 #include "valuer_feed.h"
 
 namespace fs = std::filesystem;

@@ -9,9 +9,10 @@
 #include <mutex>
 #include <sstream>
 
-#include "child_process.h"
+#include "job_slots.h"
 #include "parallel.h"
 #include "prepare_error.h"
+#include "process_run.h"
 #include "source_export.h"
 
 namespace fs = std::filesystem;
@@ -72,16 +73,34 @@ class ErrorList {
   std::atomic<bool> failed_{false};
 };
 
-// Runs a generator in its own folder; `numbers` gets the tests it wrote.
-ChildResult runGenerator(const PlanSource& source, const PrepareOptions& options,
-                         const fs::path& workDir, std::vector<int>& numbers) {
-  fs::create_directories(workDir);
-  ChildSpec spec;
-  spec.argv = source.command;
-  spec.argv[0] = requireProgram(options.binDir, source.command[0]).string();
+// A program of the package run in `workDir` with its streams bound to files
+// (/dev/null for an empty path). It stays in this process's group, so that
+// Ctrl-C stops it with the preparation.
+ProcessSpec packageProgram(const fs::path& program, const fs::path& workDir,
+                           const fs::path& stdinFile, const fs::path& stdoutFile,
+                           const fs::path& stderrFile) {
+  ProcessSpec spec;
+  spec.program = program.string();
   spec.workDir = workDir;
-  spec.stderrFile = workDir.string() + ".stderr";
-  const ChildResult result = runChild(spec);
+  spec.stdinFile = stdinFile;
+  spec.stdoutFile = stdoutFile;
+  spec.stderrFile = stderrFile;
+  spec.ownGroup = false;
+  return spec;
+}
+
+double seconds(std::chrono::microseconds time) {
+  return std::chrono::duration<double>(time).count();
+}
+
+// Runs a generator in its own folder; `numbers` gets the tests it wrote.
+ProcessEnd runGenerator(const PlanSource& source, const PrepareOptions& options,
+                        const fs::path& workDir, std::vector<int>& numbers) {
+  fs::create_directories(workDir);
+  ProcessSpec spec = packageProgram(requireProgram(options.binDir, source.command[0]), workDir, {},
+                                    {}, workDir.string() + ".stderr");
+  spec.args.assign(source.command.begin() + 1, source.command.end());
+  const ProcessEnd result = runProcess(spec);
   if (!result.succeeded())
     throw PrepareError(source.where() + " failed with " + result.describe() +
                        tailOf(readText(spec.stderrFile)));
@@ -103,15 +122,12 @@ fs::path generatorOutput(const fs::path& workDir, int number) {
 
 void checkValidator(int number, const fs::path& validator, const fs::path& test,
                     const fs::path& workDir) {
-  ChildSpec spec{{validator.string()},
-                 workDir,
-                 test,
-                 workDir / "validator.stdout",
-                 workDir / "validator.stderr"};
-  const ChildResult result = runChild(spec);
+  const ProcessSpec spec = packageProgram(validator, workDir, test, workDir / "validator.stdout",
+                                          workDir / "validator.stderr");
+  const ProcessEnd result = runProcess(spec);
   const std::string verdict = readText(spec.stdoutFile);
   const std::string name = "test " + std::to_string(number);
-  if (result.exitCode == 3 && result.signal == 0)
+  if (result.exitStatus == 3)
     throw PrepareError(name + " is rejected by the validator: " + firstLine(verdict));
   if (!result.succeeded() || !verdict.empty())
     throw PrepareError("the validator failed on " + name + " with " + result.describe() +
@@ -139,9 +155,9 @@ double answerTest(int number, const fs::path& solution, const fs::path& test,
   std::error_code linkFailed;
   fs::create_hard_link(test, workDir / "quelmar.in", linkFailed);
   if (linkFailed) fs::copy_file(test, workDir / "quelmar.in");
-  ChildSpec spec{
-      {solution.string()}, workDir, {}, workDir / "solution.stdout", workDir / "solution.stderr"};
-  const ChildResult result = runChild(spec);
+  const ProcessSpec spec = packageProgram(solution, workDir, {}, workDir / "solution.stdout",
+                                          workDir / "solution.stderr");
+  const ProcessEnd result = runProcess(spec);
   const std::string errors = readText(spec.stderrFile);
   const std::string name = "test " + std::to_string(number);
   const long long wrong = wrongReference(errors);
@@ -151,7 +167,7 @@ double answerTest(int number, const fs::path& solution, const fs::path& test,
   if (!result.succeeded() || !fs::exists(workDir / "quelmar.out"))
     throw PrepareError("sol_sweep failed on " + name + " with " + result.describe() +
                        tailOf(errors));
-  return result.cpuSeconds;
+  return seconds(result.cpuTime);
 }
 
 }  // namespace
@@ -169,7 +185,7 @@ void checkValuerTable(const fs::path& binDir, int total, const fs::path& scratch
     for (int t = 1; t <= total; ++t) results += (t < total || lastPassed) ? "0 0 0\n" : "5 0 0\n";
     const fs::path in = scratch / "valuer.in", out = scratch / "valuer.out";
     writeText(in, results);
-    const ChildResult result = runChild({{valuer.string()}, scratch, in, out, {}});
+    const ProcessEnd result = runProcess(packageProgram(valuer, scratch, in, out, {}));
     if (!result.succeeded()) throw PrepareError("the valuer failed with " + result.describe());
     return readText(out);
   };
@@ -185,7 +201,7 @@ void checkValuerTable(const fs::path& binDir, int total, const fs::path& scratch
 }
 
 TestCost makeTests(const TestPlan& plan, const PrepareOptions& options, const fs::path& scratch,
-                   const fs::path& testsDir, ProgressLine& progress) {
+                   const fs::path& testsDir, StepProgress& progress) {
   for (const PlanSource& s : plan.sources) {
     if (s.isFile && !fs::is_regular_file(s.file))
       throw PrepareError(s.where() + ": no such file " + s.file.string());
@@ -217,8 +233,8 @@ TestCost makeTests(const TestPlan& plan, const PrepareOptions& options, const fs
         yielded[s] = {source.testNumber};
       } else {
         SlotGuard slot(slots);
-        const ChildResult run = runGenerator(source, options, workDirOf(s), yielded[s]);
-        generatorSeconds[s] = run.wallSeconds;
+        const ProcessEnd run = runGenerator(source, options, workDirOf(s), yielded[s]);
+        generatorSeconds[s] = seconds(run.wallTime);
       }
     } catch (const std::exception& e) {
       sourceErrors.add(static_cast<int>(s), e.what());

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "prepare_options.h"
-#include "progress_line.h"
+#include "step_progress.h"
 #include "test_plan.h"
 
 // The score ejudge gives a submission that passes every test.
@@ -31,7 +31,7 @@ struct TestCost {
 // anything; stops at the first failure.
 TestCost makeTests(const TestPlan& plan, const PrepareOptions& options,
                    const std::filesystem::path& scratch, const std::filesystem::path& testsDir,
-                   ProgressLine& progress);
+                   StepProgress& progress);
 
 // problem.cfg from package/problem.cfg.in with the limits filled in.
 void writeProblemConfig(const PrepareOptions& options, const std::filesystem::path& outDir);

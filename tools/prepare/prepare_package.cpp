@@ -11,11 +11,11 @@
 #include <cstring>
 #include <fstream>
 
-#include "child_process.h"
 #include "package_steps.h"
 #include "prepare_error.h"
 #include "prepare_options.h"
-#include "progress_line.h"
+#include "process_run.h"
+#include "step_progress.h"
 #include "test_plan.h"
 
 namespace fs = std::filesystem;
@@ -157,9 +157,9 @@ void runJudge(const PrepareOptions& options) {
                        " to run every solution on the tests (use --no-judge to skip it)");
   std::printf("\nrunning every solution on the tests\n");
   std::fflush(stdout);
-  ChildSpec spec;
-  spec.argv = {judge.string(),
-               "--problem",
+  ProcessSpec spec;
+  spec.program = judge.string();
+  spec.args = {"--problem",
                options.outDir.string(),
                "--bin",
                options.binDir.string(),
@@ -170,7 +170,8 @@ void runJudge(const PrepareOptions& options) {
                "--jobs",
                std::to_string(options.jobs)};
   spec.sharesOutput = true;
-  const ChildResult result = runChild(spec);
+  spec.ownGroup = false;  // Ctrl-C stops it with the preparation
+  const ProcessEnd result = runProcess(spec);
   if (!result.succeeded())
     throw PrepareError("the solutions did not behave as expected (judge_solutions ended with " +
                        result.describe() + ")");
@@ -178,7 +179,7 @@ void runJudge(const PrepareOptions& options) {
 
 void prepare(const PrepareOptions& options) {
   const auto start = std::chrono::steady_clock::now();
-  ProgressLine progress(isatty(STDOUT_FILENO));
+  StepProgress progress(isatty(STDOUT_FILENO));
 
   progress.begin("reading the plan " + options.planFile.string());
   const TestPlan plan = readTestPlan(options.planFile);

@@ -2,6 +2,7 @@
 // optional limits, waits for it, and reports how it ended and what it used.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,20 +20,29 @@ struct ProcessSpec {
   std::filesystem::path stdinFile;   // /dev/null when empty
   std::filesystem::path stdoutFile;  // /dev/null when empty
   std::filesystem::path stderrFile;  // /dev/null when empty
+  bool sharesOutput = false;         // writes to this process's stdout and stderr instead
+  // A program under limits gets a process group of its own, so that all it
+  // started is killed with it. Without one it stays in this process's group,
+  // where Ctrl-C on a terminal reaches it too.
+  bool ownGroup = true;
   ProcessLimits limits;
 };
 
 struct ProcessEnd {
-  int startErrno = 0;       // non-zero: the program could not be started at all
-  int exitStatus = -1;      // the exit status, or -1 when a signal ended it
-  int signal = 0;           // the signal that ended it, or 0
-  bool wallKilled = false;  // killed by us for running past the wall-clock limit
-  long cpuMillis = 0;       // user plus system time, from wait4
-  long peakKib = 0;         // ru_maxrss
+  int startErrno = 0;                     // non-zero: the program could not be started at all
+  int exitStatus = -1;                    // the exit status, or -1 when a signal ended it
+  int signal = 0;                         // the signal that ended it, or 0
+  bool wallKilled = false;                // killed by us for running past the wall-clock limit
+  long cpuMillis = 0;                     // user plus system time, from wait4
+  long peakKib = 0;                       // ru_maxrss
+  std::chrono::microseconds cpuTime{0};   // the same to the microsecond
+  std::chrono::microseconds wallTime{0};  // from the start to the end of the program
 
   bool succeeded() const { return startErrno == 0 && signal == 0 && exitStatus == 0; }
   // "exit status 3", "signal 6 (Aborted)" or "cannot start: No such file or directory".
   std::string describe() const;
 };
 
+// Safe to call from several threads at once. Throws std::runtime_error when
+// no process can be made at all.
 ProcessEnd runProcess(const ProcessSpec& spec);

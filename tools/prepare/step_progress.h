@@ -4,12 +4,13 @@
 #pragma once
 
 #include <chrono>
-#include <mutex>
 #include <string>
 
-class ProgressLine {
+#include "progress.h"
+
+class StepProgress {
  public:
-  explicit ProgressLine(bool onTerminal) : onTerminal_(onTerminal) {}
+  explicit StepProgress(bool onTerminal) : line_(onTerminal) {}
 
   // `total` items counted in `unit`s ("tests"), or 0 for a step without items.
   void begin(const std::string& step, int total = 0, const std::string& unit = "");
@@ -18,13 +19,9 @@ class ProgressLine {
   double end(const std::string& result);
 
  private:
-  void redraw();
-
-  bool onTerminal_;
-  std::mutex mutex_;
+  ProgressLine line_;
+  // Set by begin, which the steps call from one thread, before any advance.
   std::string step_;
   std::string unit_;
-  int total_ = 0;
-  int done_ = 0;
   std::chrono::steady_clock::time_point start_;
 };

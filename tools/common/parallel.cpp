@@ -1,9 +1,9 @@
-#include "run_pool.h"
+#include "parallel.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -28,22 +28,4 @@ void runInParallel(size_t count, unsigned jobs, const std::function<void(size_t)
   for (size_t t = 0; t < threadCount; ++t) threads.emplace_back(worker);
   for (auto& t : threads) t.join();
   if (firstError) std::rethrow_exception(firstError);
-}
-
-void RunProgress::finished(const std::string& what) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  ++done_;
-  if (onTerminal_) {
-    std::printf("\r\033[K[%zu/%zu] %s", done_, total_, what.c_str());
-  } else {
-    std::printf("[%zu/%zu] %s\n", done_, total_, what.c_str());
-  }
-  std::fflush(stdout);
-}
-
-void RunProgress::close() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (onTerminal_ && done_ > 0 && !closed_) std::printf("\n");
-  closed_ = true;
-  std::fflush(stdout);
 }
