@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "expectations.h"
+#include "run_program.h"
 
 namespace {
 
@@ -75,6 +76,101 @@ TEST(JudgeExpectationsFile, RejectsMistakesNamingTheLine) {
           << "got: " << error.what() << "\nwanted a message starting: " << c.message;
     }
   }
+}
+
+// The including file's lines restate some of what the included one states.
+TEST(JudgeExpectationsFile, IncludesAFileAndReplacesWhatIsStatedAgain) {
+  testing_support::TempDir dir;
+  testing_support::writeFile(dir / "base.txt", kTwoGroups);
+  testing_support::writeFile(dir / "other.txt",
+                             "include base.txt  # the same, but\n"
+                             "slow rest permit OK,TL\n"
+                             "slow score 50-100\n");
+  const Expectations base = loadExpectations(dir / "base.txt");
+  const Expectations other = loadExpectations(dir / "other.txt");
+  ASSERT_EQ(other.groups.size(), 2u);
+  EXPECT_EQ(other.groups[1].label(), "rest (2-4)");
+  ASSERT_EQ(other.solutions.size(), 2u);
+  EXPECT_EQ(other.solutions[0].solution, "fast");
+  EXPECT_EQ(other.solutions[0].groups.at("rest").permitted,
+            base.solutions[0].groups.at("rest").permitted);
+  EXPECT_EQ(other.solutions[0].scoreLow, 100);
+  const SolutionExpectation& slow = other.solutions[1];
+  EXPECT_EQ(slow.solution, "slow");
+  EXPECT_EQ(slow.groups.at("rest").permitted, (std::set<Verdict>{Verdict::Ok, Verdict::TimeLimit}));
+  EXPECT_TRUE(slow.groups.at("rest").required.empty());
+  EXPECT_EQ(slow.groups.at("first").permitted, std::set<Verdict>{Verdict::Ok});
+  EXPECT_EQ(slow.scoreLow, 50);
+  EXPECT_EQ(slow.scoreHigh, 100);
+}
+
+TEST(JudgeExpectationsFile, RejectsIncludeMistakesNamingTheLine) {
+  testing_support::TempDir dir;
+  testing_support::writeFile(dir / "base.txt", kTwoGroups);
+  testing_support::writeFile(dir / "inner.txt", "include base.txt\n");
+  testing_support::writeFile(dir / "broken.txt", "group a 1-1\ns a permit OK,XX\n");
+  const std::string base = (dir / "base.txt").string();
+  const struct {
+    std::string text, message;
+  } cases[] = {
+      {"include base.txt\nslow score 70\nslow score 80\n",
+       "outer.txt:3: slow states its score twice"},
+      {"include base.txt\nfast rest permit OK\nfast rest permit WA\n",
+       "outer.txt:3: fast states group rest twice"},
+      {"# first\ngroup a 1-1\ninclude base.txt\n",
+       "outer.txt:3: include must come before every other statement"},
+      {"include base.txt\ninclude base.txt\n",
+       "outer.txt:2: include must come before every other statement"},
+      {"include inner.txt\n",
+       (dir / "inner.txt").string() + ":1: an included file cannot include another"},
+      {"include none.txt\n",
+       "outer.txt:1: cannot read the included file " + (dir / "none.txt").string()},
+      {"include broken.txt\n", (dir / "broken.txt").string() + ":2: unknown verdict \"XX\""},
+      {"include base.txt\nnew first permit OK\nnew score 1\n",
+       "outer.txt: new does not state group rest"},
+  };
+  for (const auto& c : cases) {
+    testing_support::writeFile(dir / "outer.txt", c.text);
+    try {
+      loadExpectations(dir / "outer.txt");
+      ADD_FAILURE() << "accepted:\n" << c.text;
+    } catch (const std::runtime_error& error) {
+      // The including file is named by its full path; the table by its name.
+      std::string message = error.what();
+      const std::string outer = (dir / "outer.txt").string();
+      if (message.rfind(outer, 0) == 0) message.replace(0, outer.size(), "outer.txt");
+      EXPECT_EQ(message.rfind(c.message, 0), 0u)
+          << "got: " << error.what() << "\nwanted a message starting: " << c.message;
+    }
+  }
+}
+
+// The older set's file states the main file's expectations with sol_brute's
+// large group and score replaced.
+TEST(JudgeExpectationsFile, OlderSetDiffersFromTheMainSetInSolBruteAlone) {
+  const std::string package = std::string(QUELMAR_SOURCE_DIR) + "/package/";
+  const Expectations main = loadExpectations(package + "expectations.txt");
+  const Expectations old = loadExpectations(package + "expectations-old.txt");
+  ASSERT_EQ(old.solutions.size(), main.solutions.size());
+  for (size_t s = 0; s < main.solutions.size(); ++s) {
+    const SolutionExpectation &m = main.solutions[s], &o = old.solutions[s];
+    ASSERT_EQ(o.solution, m.solution);
+    for (const auto& [group, expected] : m.groups) {
+      if (m.solution == "sol_brute" && group == "large") continue;
+      EXPECT_EQ(o.groups.at(group).permitted, expected.permitted) << m.solution << " " << group;
+      EXPECT_EQ(o.groups.at(group).required, expected.required) << m.solution << " " << group;
+    }
+    if (m.solution == "sol_brute") continue;
+    EXPECT_EQ(o.scoreLow, m.scoreLow) << m.solution;
+    EXPECT_EQ(o.scoreHigh, m.scoreHigh) << m.solution;
+  }
+  const SolutionExpectation& brute = old.solutions.at(1);
+  ASSERT_EQ(brute.solution, "sol_brute");
+  EXPECT_EQ(brute.groups.at("large").permitted,
+            (std::set<Verdict>{Verdict::Ok, Verdict::TimeLimit}));
+  EXPECT_TRUE(brute.groups.at("large").required.empty());
+  EXPECT_EQ(brute.scoreLow, 60);
+  EXPECT_EQ(brute.scoreHigh, 100);
 }
 
 RunOutcome outcome(Verdict v, std::string detail = "") {

@@ -1,6 +1,8 @@
 #include "expectations.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <tuple>
@@ -44,6 +46,37 @@ std::pair<int, int> parseRange(const std::string& text, const char* what, bool s
   return {parseNumber(text.substr(0, dash), what), parseNumber(text.substr(dash + 1), what)};
 }
 
+// What one file has stated so far. The statements of an included file may
+// each be stated once more, which replaces them.
+struct FileReading {
+  Expectations e;
+  std::set<std::pair<std::string, std::string>> inherited;  // (solution, group); "" for its score
+  bool nested = false;                                      // this file is itself included
+  bool anyStatement = false;                                // an include must come before them
+  std::filesystem::path folder;                             // where included files are looked for
+
+  // Whether (solution, part) may be stated now; true once only for inherited ones.
+  bool mayRestate(const std::string& solution, const std::string& part) {
+    return inherited.erase({solution, part}) > 0;
+  }
+};
+
+Expectations readExpectations(std::istream& in, const std::string& fileName, bool nested);
+
+// include FILE: everything FILE states, which the lines after may restate.
+void addInclude(FileReading& r, const std::vector<std::string>& words) {
+  if (r.nested) throw ParseError("an included file cannot include another");
+  if (r.anyStatement) throw ParseError("include must come before every other statement");
+  const std::filesystem::path file = r.folder / words[1];
+  std::ifstream in(file);
+  if (!in) throw ParseError("cannot read the included file " + file.string());
+  r.e = readExpectations(in, file.string(), true);
+  for (const auto& s : r.e.solutions) {
+    for (const auto& g : s.groups) r.inherited.insert({s.solution, g.first});
+    r.inherited.insert({s.solution, ""});
+  }
+}
+
 // group NAME A-B
 void addGroup(Expectations& e, const std::vector<std::string>& words) {
   const auto [first, last] = parseRange(words[2], "the group's tests", false);
@@ -66,7 +99,8 @@ SolutionExpectation& solutionNamed(Expectations& e, const std::string& name) {
 }
 
 // SOLUTION GROUP permit V,V... [require V,V...]
-void addGroupExpectation(Expectations& e, const std::vector<std::string>& words) {
+void addGroupExpectation(FileReading& r, const std::vector<std::string>& words) {
+  Expectations& e = r.e;
   const std::string& group = words[1];
   if (std::none_of(e.groups.begin(), e.groups.end(),
                    [&](const GroupRange& g) { return g.name == group; }))
@@ -77,14 +111,16 @@ void addGroupExpectation(Expectations& e, const std::vector<std::string>& words)
     if (!ge.permitted.count(v))
       throw ParseError(std::string("required verdict ") + verdictName(v) + " is not permitted");
   auto& s = solutionNamed(e, words[0]);
-  if (!s.groups.emplace(group, ge).second)
+  if (s.groups.count(group) && !r.mayRestate(s.solution, group))
     throw ParseError(s.solution + " states group " + group + " twice");
+  s.groups[group] = ge;
 }
 
 // SOLUTION score LOW[-HIGH]
-void addScore(Expectations& e, const std::vector<std::string>& words) {
-  auto& s = solutionNamed(e, words[0]);
-  if (s.scoreLow >= 0) throw ParseError(s.solution + " states its score twice");
+void addScore(FileReading& r, const std::vector<std::string>& words) {
+  auto& s = solutionNamed(r.e, words[0]);
+  if (s.scoreLow >= 0 && !r.mayRestate(s.solution, ""))
+    throw ParseError(s.solution + " states its score twice");
   std::tie(s.scoreLow, s.scoreHigh) = parseRange(words[2], "the score", true);
   if (s.scoreLow > s.scoreHigh) throw ParseError("score range " + words[2] + " is empty");
 }
@@ -96,14 +132,16 @@ std::vector<std::string> wordsOf(const std::string& line) {
   return words;
 }
 
-void addStatement(Expectations& e, const std::vector<std::string>& words) {
+void addStatement(FileReading& r, const std::vector<std::string>& words) {
   const size_t n = words.size();
-  if (n == 3 && words[0] == "group") {
-    addGroup(e, words);
+  if (n == 2 && words[0] == "include") {
+    addInclude(r, words);
+  } else if (n == 3 && words[0] == "group") {
+    addGroup(r.e, words);
   } else if (n == 3 && words[1] == "score") {
-    addScore(e, words);
+    addScore(r, words);
   } else if ((n == 4 || (n == 6 && words[4] == "require")) && words[2] == "permit") {
-    addGroupExpectation(e, words);
+    addGroupExpectation(r, words);
   } else {
     std::string line;
     for (const auto& w : words) line += (line.empty() ? "" : " ") + w;
@@ -127,6 +165,29 @@ std::string verdictList(const std::set<Verdict>& verdicts) {
   return text;
 }
 
+Expectations readExpectations(std::istream& in, const std::string& fileName, bool nested) {
+  FileReading r;
+  r.nested = nested;
+  r.folder = std::filesystem::path(fileName).parent_path();
+  std::string line;
+  int lineNumber = 0;
+  try {
+    while (std::getline(in, line)) {
+      ++lineNumber;
+      const auto words = wordsOf(line);
+      if (words.empty()) continue;
+      addStatement(r, words);
+      r.anyStatement = true;
+    }
+    lineNumber = 0;
+    checkComplete(r.e);
+  } catch (const ParseError& error) {
+    throw std::runtime_error(fileName + (lineNumber ? ":" + std::to_string(lineNumber) : "") +
+                             ": " + error.what());
+  }
+  return r.e;
+}
+
 }  // namespace
 
 std::string GroupRange::label() const {
@@ -135,22 +196,13 @@ std::string GroupRange::label() const {
 }
 
 Expectations parseExpectations(std::istream& in, const std::string& fileName) {
-  Expectations e;
-  std::string line;
-  int lineNumber = 0;
-  try {
-    while (std::getline(in, line)) {
-      ++lineNumber;
-      const auto words = wordsOf(line);
-      if (!words.empty()) addStatement(e, words);
-    }
-    lineNumber = 0;
-    checkComplete(e);
-  } catch (const ParseError& error) {
-    throw std::runtime_error(fileName + (lineNumber ? ":" + std::to_string(lineNumber) : "") +
-                             ": " + error.what());
-  }
-  return e;
+  return readExpectations(in, fileName, false);
+}
+
+Expectations loadExpectations(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error("cannot read the expectations file " + file.string());
+  return parseExpectations(in, file.string());
 }
 
 std::vector<std::string> brokenExpectations(const SolutionExpectation& expected,

@@ -2,15 +2,22 @@
 // the check of a run against it.
 //
 // The file, one statement a line ('#' starts a comment):
+//   include FILE                                  everything FILE (beside this file)
+//                                                 states; the lines after may state
+//                                                 a solution's group or score once
+//                                                 more, which replaces FILE's
 //   group NAME A-B                                tests A to B form the group NAME
 //   SOLUTION NAME permit V,V... [require V,V...]  every test of the group gets one of
 //                                                 the permitted verdicts, and each
 //                                                 required verdict occurs in it
 //   SOLUTION score LOW[-HIGH]                     the valuer's score lies in LOW..HIGH
 // Verdicts are OK, WA, TL, ML and RE. The groups cover tests 1 to N with no
-// gap and no overlap; every solution states every group and its score.
+// gap and no overlap; every solution states every group and its score. An
+// include comes before every other statement, and the included file is
+// complete on its own and includes no other.
 #pragma once
 
+#include <filesystem>
 #include <istream>
 #include <map>
 #include <set>
@@ -42,7 +49,9 @@ struct Expectations {
 };
 
 // Throws std::runtime_error naming the file and line of the first mistake.
+// Included files are looked for in the folder of `fileName`.
 Expectations parseExpectations(std::istream& in, const std::string& fileName);
+Expectations loadExpectations(const std::filesystem::path& file);
 
 // What went against the expectations, one message each; empty when they held.
 // `outcomes` holds the run of test k at index k - 1.

@@ -108,12 +108,6 @@ Options parseOptions(int argc, char** argv) {
   return o;
 }
 
-Expectations loadExpectations(const fs::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot read the expectations file " + file.string());
-  return parseExpectations(in, file.string());
-}
-
 // The solutions to judge, in the order of the expectations file.
 std::vector<SolutionExpectation> chosenSolutions(const Expectations& e, const Options& o) {
   for (const auto& name : o.solutions)
