@@ -1,0 +1,55 @@
+// What the tools' shared pieces write to this process's own output:
+//   tools_common_probe progress terminal|plain   a fixed series of progress calls
+//   tools_common_probe shared PROGRAM ARG...     runs PROGRAM on this process's
+//                                                streams, then says how it ended
+#include <cstdio>
+#include <string>
+
+#include "process_run.h"
+#include "progress.h"
+
+namespace {
+
+void showProgress(bool onTerminal) {
+  ProgressLine line(onTerminal);
+  auto counted = [](const char* what) {
+    return [what](size_t done, size_t total) {
+      return "[" + std::to_string(done) + "/" + std::to_string(total) + "] " + what;
+    };
+  };
+  line.startCount(2);
+  line.show("working...");
+  line.countOne(counted("one"), ProgressLine::Elsewhere::Print);
+  line.countOne(counted("two"), ProgressLine::Elsewhere::Skip);
+  line.keep("done");
+  line.close();  // nothing is left to end
+  line.startCount(1);
+  line.countOne(counted("three"), ProgressLine::Elsewhere::Print);
+  line.close();
+  line.close();
+}
+
+int runShared(int argc, char** argv) {
+  ProcessSpec spec;
+  spec.program = argv[2];
+  spec.args.assign(argv + 3, argv + argc);
+  spec.stdoutFile = "/nonexistent/out";  // ignored: the output is shared
+  spec.sharesOutput = true;
+  const ProcessEnd end = runProcess(spec);
+  std::printf("ended with %s\n", end.describe().c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string what = argc > 2 ? argv[1] : "";
+  if (what == "progress") {
+    showProgress(std::string(argv[2]) == "terminal");
+    return 0;
+  }
+  if (what == "shared") return runShared(argc, argv);
+  std::fprintf(stderr,
+               "usage: tools_common_probe progress terminal|plain | shared PROGRAM ARG...\n");
+  return 2;
+}
