@@ -9,7 +9,7 @@
 
 struct ProcessLimits {
   long cpuMillis = 0;          // RLIMIT_CPU, rounded up to whole seconds; 0 for none
-  long wallMillis = 0;         // the process group is killed after this; 0 for none
+  long wallMillis = 0;         // killed (with its group) after this; 0 for none
   long addressSpaceBytes = 0;  // RLIMIT_AS; 0 for none
 };
 
