@@ -120,7 +120,7 @@ TEST_F(SmallAndMediumGroups, AnotherFirstNumberChangesEveryTest) {
 
 TEST_F(SmallAndMediumGroups, ValidatorAdmitsEveryFile) {
   const std::string validator = programPath("validator");
-  if (!fs::exists(validator)) GTEST_SKIP() << "validator is not built";
+  ASSERT_TRUE(fs::exists(validator)) << validator;
   for (int k = 1; k <= 21; ++k) {
     RunOptions options;
     options.stdinBytes = file(k);
@@ -142,7 +142,7 @@ TEST_F(SmallAndMediumGroups, SmallTestsHaveOnlyCorrectAndUniqueJuryAnswers) {
 
 TEST_F(SmallAndMediumGroups, SweepSolutionAcceptsEveryJuryAnswer) {
   const std::string solution = programPath("sol_sweep");
-  if (!fs::exists(solution)) GTEST_SKIP() << "sol_sweep is not built";
+  ASSERT_TRUE(fs::exists(solution)) << solution;
   for (int k = 6; k <= 21; ++k) {
     TempDir dir;
     testing_support::writeFile(dir / "quelmar.in", file(k));
