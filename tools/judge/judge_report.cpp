@@ -36,6 +36,71 @@ std::string brokenList(const std::vector<SolutionResult>& results, const std::st
   return text;
 }
 
+std::string markdownRow(const Row& row) {
+  std::string line = "|";
+  for (const auto& cell : row) line += " " + cell + " |";
+  return line + "\n";
+}
+
+std::string percentOfLimit(double ratio) {
+  return std::to_string(std::lround(100 * ratio)) + "%";
+}
+
+std::string marginCell(const TimeMargin& m) {
+  const std::string atLeast = m.atCap ? ">= " : "";
+  return atLeast + std::to_string(m.cpuMillis) + " ms, test " + std::to_string(m.test) + " (" +
+         atLeast + percentOfLimit(m.ratio) + ")" + (m.nearLimit ? " NEAR" : "");
+}
+
+// A row per solution, a column per duty.
+std::vector<Row> marginRows(const TimeMargins& t) {
+  std::vector<Row> rows{{"solution", dutyName(TimeDuty::Finish), dutyName(TimeDuty::RunOut),
+                         dutyName(TimeDuty::Either)}};
+  for (const TimeMargin& m : t.margins) {
+    if (rows.back()[0] != m.solution) rows.push_back({m.solution, "-", "-", "-"});
+    rows.back()[1 + static_cast<int>(m.duty)] = marginCell(m);
+  }
+  return rows;
+}
+
+std::string nearLines(const std::vector<TimeMargin>& margins, long limitMillis,
+                      const std::string& bullet) {
+  std::string text;
+  for (const TimeMargin& m : margins)
+    if (m.nearLimit)
+      text += bullet + m.solution + ", " + m.group + ", test " + std::to_string(m.test) + ": " +
+              std::to_string(m.cpuMillis) + " ms, " + percentOfLimit(m.ratio) + " of " +
+              std::to_string(limitMillis) + " ms (" + dutyName(m.duty) + ")\n";
+  return text;
+}
+
+// What follows the table: the runs near the limit, the suggested limit and
+// the runs that would be near that one.
+std::string marginNotes(const TimeMargins& t, const std::string& bullet) {
+  char factor[16];
+  std::snprintf(factor, sizeof factor, "%g", kFlipFactor);
+  std::string text;
+  const std::string near = nearLines(t.margins, t.limitMillis, bullet);
+  text += near.empty()
+              ? "\nNo verdict is within a factor of " + std::string(factor) + " of the limit.\n"
+              : "\nWithin a factor of " + std::string(factor) +
+                    " of the limit, where a verdict may change from run to run:\n" + near;
+  const LimitSuggestion& s = t.suggestion;
+  if (s.millis == 0) return text + "\nNo time limit to suggest: " + s.reason + ".\n";
+  text += "\nSuggested time limit: " + std::to_string(s.millis) + " ms (" + s.reason + ").\n";
+  if (s.millis == t.limitMillis) return text;
+  const std::string nearSuggestion = nearLines(t.nearSuggestion, s.millis, bullet);
+  return text + (nearSuggestion.empty()
+                     ? "At " + std::to_string(s.millis) + " ms no verdict would be near it.\n"
+                     : "At " + std::to_string(s.millis) + " ms these would be near it:\n" +
+                           nearSuggestion);
+}
+
+std::string marginsHeading(const TimeMargins& t) {
+  return "Time margins against the limit of " + std::to_string(t.limitMillis) +
+         " ms (CPU time; runs measured up to " + std::to_string(t.capMillis) + " ms)";
+}
+
 std::string escapeXml(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -103,13 +168,12 @@ std::string groupCell(const std::vector<RunOutcome>& outcomes, const GroupRange&
   return summary + " " + std::to_string(slowest) + " ms";
 }
 
-std::string textTable(const std::vector<SolutionResult>& results,
-                      const std::vector<GroupRange>& groups) {
-  std::vector<Row> rows{headerRow(groups)};
-  for (const auto& r : results) rows.push_back(resultRow(r, groups));
-  std::vector<size_t> width(rows[0].size(), 0);
-  for (const auto& row : rows)
+std::string alignedColumns(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<size_t> width;
+  for (const auto& row : rows) {
+    width.resize(std::max(width.size(), row.size()), 0);
     for (size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], row[c].size());
+  }
   std::string text;
   for (const auto& row : rows) {
     std::string line;
@@ -118,6 +182,14 @@ std::string textTable(const std::vector<SolutionResult>& results,
     line.erase(line.find_last_not_of(' ') + 1);
     text += line + "\n";
   }
+  return text;
+}
+
+std::string textTable(const std::vector<SolutionResult>& results,
+                      const std::vector<GroupRange>& groups) {
+  std::vector<Row> rows{headerRow(groups)};
+  for (const auto& r : results) rows.push_back(resultRow(r, groups));
+  std::string text = alignedColumns(rows);
   const std::string broken = brokenList(results, "  ");
   if (!broken.empty()) text += "\nExpectations that did not hold:\n" + broken;
   return text;
@@ -132,11 +204,6 @@ std::string markdownReport(const std::vector<SolutionResult>& results,
         std::to_string(problem.limits.memoryBytes / (1024 * 1024)) + " MiB, " +
         std::to_string(problem.tests.size()) +
         " tests. Each cell: the group's verdicts and its slowest CPU time.\n\n";
-  auto markdownRow = [](const Row& row) {
-    std::string line = "|";
-    for (const auto& cell : row) line += " " + cell + " |";
-    return line + "\n";
-  };
   const Row header = headerRow(groups);
   md += markdownRow(header);
   md += markdownRow(Row(header.size(), "---"));
@@ -235,4 +302,22 @@ std::string svgChart(const std::vector<SolutionResult>& results, const ProblemDi
   }
   svg += "</svg>\n";
   return svg;
+}
+
+std::string marginsText(const TimeMargins& margins) {
+  return marginsHeading(margins) + ":\n" + alignedColumns(marginRows(margins)) +
+         marginNotes(margins, "  ");
+}
+
+std::string marginsMarkdown(const TimeMargins& margins) {
+  const std::vector<Row> rows = marginRows(margins);
+  std::string md = "\n## " + marginsHeading(margins) + "\n\n";
+  md +=
+      "For each solution, the test nearest to changing its verdict: the slowest it must "
+      "finish in time, the fastest it ran out of time on where it must, and the one nearest "
+      "to the limit where either is permitted.\n\n";
+  md += markdownRow(rows[0]);
+  md += markdownRow(Row(rows[0].size(), "---"));
+  for (size_t r = 1; r < rows.size(); ++r) md += markdownRow(rows[r]);
+  return md + marginNotes(margins, "- ");
 }

@@ -7,6 +7,7 @@
 
 #include "expectations.h"
 #include "problem_directory.h"
+#include "time_margins.h"
 #include "verdict.h"
 
 struct SolutionResult {
@@ -20,6 +21,9 @@ struct SolutionResult {
 // otherwise; the time is the group's slowest CPU time.
 std::string groupCell(const std::vector<RunOutcome>& outcomes, const GroupRange& group);
 
+// Rows of cells as text columns, each as wide as its widest cell.
+std::string alignedColumns(const std::vector<std::vector<std::string>>& rows);
+
 // The table printed at the end of a judging, with the broken expectations below it.
 std::string textTable(const std::vector<SolutionResult>& results,
                       const std::vector<GroupRange>& groups);
@@ -31,3 +35,8 @@ std::string markdownReport(const std::vector<SolutionResult>& results,
 // A hand-written SVG: each solution's CPU time per test against n on a
 // logarithmic axis, with the time limit drawn as a line.
 std::string svgChart(const std::vector<SolutionResult>& results, const ProblemDirectory& problem);
+
+// The time margins as a table with notes below it: the runs near the limit,
+// the suggested limit and the runs that would be near that one.
+std::string marginsText(const TimeMargins& margins);
+std::string marginsMarkdown(const TimeMargins& margins);
