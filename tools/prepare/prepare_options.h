@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "test_set.h"
+
 struct PrepareOptions {
   std::filesystem::path sourceDir;  // the repository
   std::filesystem::path binDir;     // where the built programs are
@@ -12,7 +14,7 @@ struct PrepareOptions {
   int timeLimitMillis = 1000;
   std::string maxVmSize = "256M";
   std::string maxStackSize = "256M";
-  bool oldSet = false;      // gen_old's set, into a folder of its own
+  TestSet set = kCurrentSet;
   bool judge = true;        // run every solution on the prepared tests at the end
   bool valuerCheck = true;  // compare the plan with the valuer's table
   unsigned jobs = 1;
