@@ -97,11 +97,13 @@ RunResult* PreparedDirectory::run_ = nullptr;
 TEST_F(PreparedDirectory, HoldsProblemConfigTestsAndSourcesInEjudgeLayout) {
   EXPECT_EQ(readFile(out() / "problem.cfg"),
             "[problem]\n"
+            "short_name = \"A\"\n"
             "internal_name = \"quelmar\"\n"
             "use_stdin = 0\n"
             "use_stdout = 0\n"
             "input_file = \"quelmar.in\"\n"
             "output_file = \"quelmar.out\"\n"
+            "binary_input = 1\n"
             "test_pat = \"%03d.dat\"\n"
             "use_corr = 1\n"
             "corr_pat = \"%03d.ans\"\n"
@@ -111,6 +113,7 @@ TEST_F(PreparedDirectory, HoldsProblemConfigTestsAndSourcesInEjudgeLayout) {
             "solution_cmd = \"solution\"\n"
             "full_score = 100\n"
             "time_limit_millis = 1000\n"
+            "real_time_limit = 3\n"
             "max_vm_size = 256M\n"
             "max_stack_size = 256M\n");
   std::vector<std::string> expectedTests;
@@ -215,16 +218,29 @@ TEST_F(PreparedDirectory, RerunGivesByteIdenticalFilesInPlaceOfTheOldDirectory) 
   EXPECT_EQ(namesIn(out().parent_path()), std::vector<std::string>{"quelmar"});
 }
 
-TEST(PrepareSettings, LimitsGoIntoProblemConfig) {
-  TempDir work;
-  const RunResult run = prepareSmall(work.path(), work / "q",
-                                     {"--no-valuer-check", "--time-limit", "2500", "--memory-limit",
-                                      "512M", "--stack-limit", "64M"});
-  ASSERT_TRUE(run.exitedWith(0)) << run.err;
-  const std::string cfg = readFile(work / "q" / "problem.cfg");
-  for (const char* line :
-       {"\ntime_limit_millis = 2500\n", "\nmax_vm_size = 512M\n", "\nmax_stack_size = 64M\n"})
-    EXPECT_NE(cfg.find(line), std::string::npos) << line;
+// The options, and the name of the folder as internal_name.
+TEST(PrepareSettings, LimitsAndNamesGoIntoProblemConfig) {
+  const struct {
+    std::vector<std::string> options;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{"--time-limit", "2500", "--memory-limit", "512M", "--stack-limit", "64M"},
+       {"time_limit_millis = 2500", "real_time_limit = 8", "max_vm_size = 512M",
+        "max_stack_size = 64M"}},
+      {{"--time-limit", "400"}, {"time_limit_millis = 400", "real_time_limit = 3"}},
+      {{"--time-limit", "2000", "--real-time-limit", "2", "--short-name", "Q2"},
+       {"real_time_limit = 2", "short_name = \"Q2\"", "internal_name = \"q.set_2-b\""}},
+  };
+  for (const auto& c : cases) {
+    TempDir work;
+    std::vector<std::string> options{"--no-valuer-check"};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    const RunResult run = prepareSmall(work.path(), work / "q.set_2-b", options);
+    ASSERT_TRUE(run.exitedWith(0)) << run.err;
+    const std::string cfg = readFile(work / "q.set_2-b" / "problem.cfg");
+    for (const std::string& line : c.lines)
+      EXPECT_NE(cfg.find("\n" + line + "\n"), std::string::npos) << line << "\n" << cfg;
+  }
 }
 
 TEST(PrepareSettings, BadOptionsAreRefusedWithStatusTwo) {
@@ -232,10 +248,16 @@ TEST(PrepareSettings, BadOptionsAreRefusedWithStatusTwo) {
                                         {"--time-limit", "fast"},
                                         {"--memory-limit", "lots"},
                                         {"--jobs"},
-                                        {"--colour"}}) {
+                                        {"--colour"},
+                                        {"--real-time-limit", "2", "--time-limit", "2001"},
+                                        {"--short-name", "A\"B"},
+                                        {"--short-name", ""},
+                                        {"--out", "/tmp/2quelmar"},
+                                        {"--out", "/tmp/quel mar"}}) {
     const RunResult run = runProgram(programPath("prepare_package"), args);
     EXPECT_TRUE(run.exitedWith(2)) << args[0];
-    EXPECT_NE(run.err.find(args[0]), std::string::npos) << run.err;
+    for (const std::string& named : {args.front(), args.back()})
+      EXPECT_NE(run.err.find(named), std::string::npos) << run.err;
   }
   EXPECT_TRUE(runProgram(programPath("prepare_package"), {"--help"}).exitedWith(0));
 }

@@ -35,8 +35,11 @@ void writeProblemConfig(const PrepareOptions& options, const fs::path& outDir) {
     throw PrepareError("missing template " + templateFile.string());
   std::string text = readFileText(templateFile);
   const std::pair<std::string, std::string> fields[] = {
+      {"@SHORT_NAME@", options.shortName},
+      {"@INTERNAL_NAME@", options.internalName},
       {"@FULL_SCORE@", std::to_string(kFullScore)},
       {"@TIME_LIMIT_MILLIS@", std::to_string(options.timeLimitMillis)},
+      {"@REAL_TIME_LIMIT@", std::to_string(options.realTimeLimitSeconds)},
       {"@MAX_VM_SIZE@", options.maxVmSize},
       {"@MAX_STACK_SIZE@", options.maxStackSize}};
   for (const auto& [placeholder, value] : fields)
