@@ -4,33 +4,19 @@
 #include <atomic>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 
+#include "file_text.h"
 #include "job_slots.h"
 #include "parallel.h"
 #include "prepare_error.h"
 #include "process_run.h"
-#include "source_export.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeText(const fs::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out.flush()) throw PrepareError("cannot write " + file.string());
-}
 
 std::string firstLine(const std::string& text) {
   std::string line = text.substr(0, text.find('\n'));
@@ -279,37 +265,4 @@ TestCost makeTests(const TestPlan& plan, const PrepareOptions& options, const fs
   }
   progress.end("all " + std::to_string(plan.total) + " tests made, admitted and answered");
   return cost;
-}
-
-void writeProblemConfig(const PrepareOptions& options, const fs::path& outDir) {
-  const fs::path templateFile = options.sourceDir / "package" / "problem.cfg.in";
-  if (!fs::is_regular_file(templateFile))
-    throw PrepareError("missing template " + templateFile.string());
-  std::string text = readText(templateFile);
-  const std::pair<std::string, std::string> fields[] = {
-      {"@SHORT_NAME@", options.shortName},
-      {"@INTERNAL_NAME@", options.internalName},
-      {"@FULL_SCORE@", std::to_string(kFullScore)},
-      {"@TIME_LIMIT_MILLIS@", std::to_string(options.timeLimitMillis)},
-      {"@REAL_TIME_LIMIT@", std::to_string(options.realTimeLimitSeconds)},
-      {"@MAX_VM_SIZE@", options.maxVmSize},
-      {"@MAX_STACK_SIZE@", options.maxStackSize}};
-  for (const auto& [placeholder, value] : fields)
-    for (size_t at; (at = text.find(placeholder)) != std::string::npos;)
-      text.replace(at, placeholder.size(), value);
-  writeText(outDir / "problem.cfg", text);
-}
-
-void exportSources(const fs::path& sourceDir, const fs::path& outDir) {
-  const std::pair<const char*, const char*> programs[] = {
-      {"valuer/valuer.cpp", "valuer.cpp"},
-      {"validator/validator.cpp", "validator.cpp"},
-      {"solutions/sol_sweep.cpp", "solution.cpp"}};
-  SourceExporter exporter(outDir);
-  for (const auto& [source, target] : programs) {
-    const fs::path main = sourceDir / source;
-    exporter.exportSource(
-        main, target,
-        {main.parent_path(), sourceDir / "umpira", sourceDir / "problem", sourceDir / "solutions"});
-  }
 }

@@ -32,9 +32,3 @@ struct TestCost {
 TestCost makeTests(const TestPlan& plan, const PrepareOptions& options,
                    const std::filesystem::path& scratch, const std::filesystem::path& testsDir,
                    StepProgress& progress);
-
-// problem.cfg from package/problem.cfg.in with the limits filled in.
-void writeProblemConfig(const PrepareOptions& options, const std::filesystem::path& outDir);
-
-// valuer.cpp, validator.cpp and solution.cpp with their headers beside them.
-void exportSources(const std::filesystem::path& sourceDir, const std::filesystem::path& outDir);
