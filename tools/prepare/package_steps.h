@@ -1,11 +1,9 @@
-// The steps that check the plan against the valuer and write what ejudge
-// reads besides the tests: problem.cfg and the sources it builds.
+// The check of the plan against the built valuer's table.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
-#include "prepare_options.h"
 
 // The score ejudge gives a submission that passes every test.
 constexpr int kFullScore = 100;
@@ -15,9 +13,3 @@ constexpr int kFullScore = 100;
 // exactly the plan's tests.
 void checkValuerTable(const std::filesystem::path& binDir, int total,
                       const std::filesystem::path& scratch);
-
-// problem.cfg from package/problem.cfg.in with the limits filled in.
-void writeProblemConfig(const PrepareOptions& options, const std::filesystem::path& outDir);
-
-// valuer.cpp, validator.cpp and solution.cpp with their headers beside them.
-void exportSources(const std::filesystem::path& sourceDir, const std::filesystem::path& outDir);

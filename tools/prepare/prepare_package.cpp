@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ejudge_files.h"
 #include "package_steps.h"
 #include "package_summary.h"
 #include "prepare_error.h"
@@ -126,10 +127,12 @@ void prepare(const PrepareOptions& options) {
 
   const TestCost cost = makeTests(plan, options, scratch, testsDir, progress);
 
-  progress.begin("writing problem.cfg and the sources ejudge builds");
+  progress.begin("writing problem.cfg, the Makefile and the sources ejudge builds");
   writeProblemConfig(options, staging.path());
+  writeMakefile(options, staging.path());
   exportSources(options.sourceDir, staging.path());
-  progress.end("valuer.cpp, validator.cpp, solution.cpp");
+  writeServeConfig(options, staging.path());
+  progress.end("valuer.cpp, validator.cpp, solution.cpp; serve.cfg for the contest");
 
   const auto summary = summarise(plan, testsDir);
   fs::remove_all(scratch);
