@@ -5,11 +5,8 @@
 
 #include "check_results.h"
 #include "group_table.h"
+#include "problem_contract.h"
 #include "test_group.h"
-
-// Returned when the compiled-in table does not add up; ejudge then fails the check.
-constexpr int kBrokenTableStatus = 43;
-constexpr int kRequiredTotal = 100;
 
 // The groups of this problem: test 1 is worth nothing, tests 2-11 and 12-27
 // are all-or-nothing, and tests 28-35 score per test once both of those passed.
@@ -24,9 +21,10 @@ inline GroupTable buildProblemTable(std::FILE* messages = stderr) {
 
 // Only the score reaches out, with no newline; every diagnostic goes to messages.
 inline int runValuer(const GroupTable& table, std::FILE* in, std::FILE* out, std::FILE* messages) {
-  if (!table.check(kRequiredTotal)) return kBrokenTableStatus;
+  // A table that does not add up to the full score fails the check in ejudge.
+  if (!table.check(kFullScore)) return kValuerBrokenTable;
   const CheckResults results(in, messages);
   std::fprintf(out, "%d", table.totalScore(results, messages));
   std::fflush(out);
-  return 0;
+  return kValuerScored;
 }

@@ -88,7 +88,8 @@ TEST(ValuerProgram, BuildsWarningFreeWithEjudgesCompileCommandFromItsOwnFolder) 
   const std::string compiler = findCompiler();
   if (compiler.empty()) GTEST_SKIP() << "no g++ on PATH";
 
-  // The problem folder gets the valuer's source with its headers beside it, nothing else.
+  // The problem folder gets the valuer's source with its headers beside it,
+  // the problem's contract among them, and nothing else.
   testing_support::TempDir problem;
   const fs::path sources = fs::path(QUELMAR_SOURCE_DIR) / "valuer";
   for (const auto& entry : fs::directory_iterator(sources)) {
@@ -96,6 +97,8 @@ TEST(ValuerProgram, BuildsWarningFreeWithEjudgesCompileCommandFromItsOwnFolder) 
     if (name.extension() == ".h" || name == "valuer.cpp")
       fs::copy_file(entry.path(), problem / name.string());
   }
+  fs::copy_file(fs::path(QUELMAR_SOURCE_DIR) / "problem" / "problem_contract.h",
+                problem / "problem_contract.h");
 
   RunOptions buildOptions;
   buildOptions.workDir = problem.path();
