@@ -16,7 +16,7 @@ namespace {
 // What a claimed answer is, for segment i of `t`.
 enum class ClaimKind { Reference, OtherMinimal, NotMinimal, NoneWhileContained, Itself, Other };
 
-ClaimKind claimKind(const StressCase& t, int i) {
+ClaimKind claimKind(const TestCase& t, int i) {
   const int c = t.claimed[i];
   if (c == t.reference[i]) return ClaimKind::Reference;
   if (c == i) return ClaimKind::Itself;
@@ -28,7 +28,7 @@ ClaimKind claimKind(const StressCase& t, int i) {
 
 // Distinct segments inside the format's range, answers in range, and every
 // jury answer correct.
-void expectValid(const StressCase& t, const std::string& where) {
+void expectValid(const TestCase& t, const std::string& where) {
   ASSERT_GE(t.size(), 1) << where;
   ASSERT_EQ(t.claimed.size(), t.segments.size()) << where;
   ASSERT_EQ(t.reference.size(), t.segments.size()) << where;
@@ -77,17 +77,17 @@ TEST(StressShapes, ASeedGivesTheSameTestEveryTime) {
 }
 
 TEST(StressShapes, TheFileHasTheTestFormat) {
-  const StressCase t{{{1, 5}, {1, 3}}, {kNoContainer, 1}, {kNoContainer, 0}};
+  const TestCase t{{{1, 5}, {1, 3}}, {kNoContainer, 1}, {kNoContainer, 0}};
   EXPECT_EQ(testFileBytes(t), "2\r\n1 5\r\n1 3\r\n0 2\r\n0 1\r\n");
 }
 
 TEST(StressShrink, RemovingSegmentsRenumbersTheAnswers) {
   // [0, 10] holds [1, 9], which holds [2, 5] and [4, 8], which cross.
-  const StressCase t{
+  const TestCase t{
       {{0, 10}, {1, 9}, {2, 5}, {4, 8}}, {kNoContainer, 0, 0, 3}, {kNoContainer, 0, 1, 1}};
   const struct {
     std::vector<int> removed;
-    StressCase expected;
+    TestCase expected;
   } cases[] = {
       // The claims of [0, 10] go with it and become the jury's answers.
       {{0}, {{{1, 9}, {2, 5}, {4, 8}}, {kNoContainer, 0, 2}, {kNoContainer, 0, 0}}},
@@ -97,7 +97,7 @@ TEST(StressShrink, RemovingSegmentsRenumbersTheAnswers) {
       {{}, t},
   };
   for (const auto& c : cases) {
-    const StressCase smaller = withoutSegments(t, c.removed);
+    const TestCase smaller = withoutSegments(t, c.removed);
     EXPECT_EQ(smaller.segments, c.expected.segments);
     EXPECT_EQ(smaller.claimed, c.expected.claimed);
     EXPECT_EQ(smaller.reference, c.expected.reference);
@@ -105,8 +105,8 @@ TEST(StressShrink, RemovingSegmentsRenumbersTheAnswers) {
 }
 
 TEST(StressShrink, PackingKeepsOrderAndSharedEnds) {
-  const StressCase t{{{-1000000000, 1000000000}, {-5, 7}, {7, 900}}, {0, 0, 0}, {-1, 0, 0}};
-  const StressCase packed = withPackedCoordinates(t);
+  const TestCase t{{{-1000000000, 1000000000}, {-5, 7}, {7, 900}}, {0, 0, 0}, {-1, 0, 0}};
+  const TestCase packed = withPackedCoordinates(t);
   EXPECT_EQ(packed.segments, (std::vector<Segment>{{1, 5}, {2, 3}, {3, 4}}));
   EXPECT_EQ(packed.claimed, t.claimed);
   EXPECT_EQ(packed.reference, t.reference);
@@ -114,7 +114,7 @@ TEST(StressShrink, PackingKeepsOrderAndSharedEnds) {
 
 // Whether some claimed answer is right but not the jury's (a rule that
 // accepts only the jury's answer is wrong there): three segments at least.
-bool hasOtherMinimalClaim(const StressCase& t) {
+bool hasOtherMinimalClaim(const TestCase& t) {
   for (int i = 0; i < t.size(); ++i)
     if (claimKind(t, i) == ClaimKind::OtherMinimal) return true;
   return false;
@@ -123,7 +123,7 @@ bool hasOtherMinimalClaim(const StressCase& t) {
 // Whether some claimed container is not minimal and does not contain the
 // jury's answer (a rule that only compares with the jury's answer accepts
 // it): four segments at least.
-bool hasHiddenOuterClaim(const StressCase& t) {
+bool hasHiddenOuterClaim(const TestCase& t) {
   for (int i = 0; i < t.size(); ++i) {
     const int r = t.reference[i];
     if (claimKind(t, i) == ClaimKind::NotMinimal &&
@@ -136,17 +136,17 @@ bool hasHiddenOuterClaim(const StressCase& t) {
 TEST(StressShrink, ShrinksToTheSmallestTestThatStillFails) {
   const struct {
     const char* name;
-    bool (*fails)(const StressCase&);
+    bool (*fails)(const TestCase&);
     int smallest;
   } cases[] = {{"another minimal container", hasOtherMinimalClaim, 3},
                {"a container hiding the jury's answer", hasHiddenOuterClaim, 4}};
   for (const auto& c : cases) {
     int found = 0;
     for (int seed = 1; seed <= 2000 && found < 5; ++seed) {
-      const StressCase drawn = drawStressCase(seed, 30).test;
+      const TestCase drawn = drawStressCase(seed, 30).test;
       if (!c.fails(drawn)) continue;
       ++found;
-      const StressCase shrunk = shrinkCase(drawn, c.fails);
+      const TestCase shrunk = shrinkCase(drawn, c.fails);
       const std::string where = std::string(c.name) + ", seed " + std::to_string(seed);
       expectValid(shrunk, where);
       EXPECT_TRUE(c.fails(shrunk)) << where;

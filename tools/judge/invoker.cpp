@@ -34,11 +34,17 @@ std::string firstLine(const fs::path& path) {
   return line;
 }
 
-// Removes a run's box however the run is judged.
+// Removes a run's box however the run is judged, after moving the
+// program's output to `keptOutput` when that is set.
 struct BoxRemover {
   fs::path box;
+  fs::path keptOutput;
   ~BoxRemover() {
     std::error_code ignored;
+    if (!keptOutput.empty()) {
+      fs::remove(keptOutput, ignored);  // nothing stale stands for a missing output
+      fs::rename(box / "quelmar.out", keptOutput, ignored);
+    }
     fs::remove_all(box, ignored);
   }
 };
@@ -73,7 +79,7 @@ bool failedForWantOfMemory(const std::string& program, const fs::path& testFile,
   ProcessEnd probe =
       runInBox(program, testFile, processLimits(limits, limits.memoryBytes * kProbeMemoryFactor),
                runDir / "probe", runDir / "probe-stderr.txt");
-  BoxRemover remover{runDir / "probe"};
+  BoxRemover remover{runDir / "probe", {}};
   return probe.succeeded() || ranOutOfTime(probe, limits) ||
          probe.peakKib * 1024 > limits.memoryBytes;
 }
@@ -91,12 +97,12 @@ long wallLimitMillis(const JudgeLimits& limits) {
 
 RunOutcome invokeSolution(const std::string& program, const fs::path& testFile,
                           const fs::path& answerFile, const JudgeLimits& limits,
-                          const fs::path& runDir) {
+                          const fs::path& runDir, const fs::path& keptOutput) {
   fs::create_directories(runDir);
   const fs::path box = runDir / "box", stderrFile = runDir / "stderr.txt";
   const ProcessEnd end =
       runInBox(program, testFile, processLimits(limits, limits.memoryBytes), box, stderrFile);
-  BoxRemover remover{box};
+  BoxRemover remover{box, keptOutput};
 
   if (end.startErrno == ENOMEM) return judged(Verdict::MemoryLimit, end, end.describe());
   if (end.startErrno != 0) return judged(Verdict::RuntimeError, end, end.describe());
@@ -114,6 +120,7 @@ RunOutcome invokeSolution(const std::string& program, const fs::path& testFile,
     return judged(Verdict::RuntimeError, end, detail);
   }
 
+  if (answerFile.empty()) return judged(Verdict::Ok, end);
   auto output = readWholeFile(box / "quelmar.out");
   if (!output) return judged(Verdict::WrongAnswer, end, "no quelmar.out");
   auto answer = readWholeFile(answerFile);

@@ -21,7 +21,10 @@ long wallLimitMillis(const JudgeLimits& limits);
 // Runs `program` in a fresh folder under `runDir` (created, and left holding
 // the program's standard error in "stderr.txt") that holds nothing but the
 // test under the name "quelmar.in", with standard input empty, then compares
-// its "quelmar.out" with the answer file.
+// its "quelmar.out" with the answer file. Without an answer file (an empty
+// path) a run that ends well is OK whatever it wrote. When `keptOutput` is
+// not empty, what the program wrote as "quelmar.out" is moved there.
 RunOutcome invokeSolution(const std::string& program, const std::filesystem::path& testFile,
                           const std::filesystem::path& answerFile, const JudgeLimits& limits,
-                          const std::filesystem::path& runDir);
+                          const std::filesystem::path& runDir,
+                          const std::filesystem::path& keptOutput = {});

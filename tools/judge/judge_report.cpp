@@ -150,13 +150,9 @@ std::string runDetails(const std::vector<SolutionResult>& results,
 
 }  // namespace
 
-std::string groupCell(const std::vector<RunOutcome>& outcomes, const GroupRange& group) {
+std::string groupVerdicts(const std::vector<RunOutcome>& outcomes, const GroupRange& group) {
   std::map<Verdict, int> counts;
-  long slowest = 0;
-  for (int t = group.first; t <= group.last; ++t) {
-    ++counts[outcomes.at(t - 1).verdict];
-    slowest = std::max(slowest, outcomes.at(t - 1).cpuMillis);
-  }
+  for (int t = group.first; t <= group.last; ++t) ++counts[outcomes.at(t - 1).verdict];
   std::string summary;
   if (counts.size() == 1) {
     summary = verdictName(counts.begin()->first);
@@ -165,7 +161,14 @@ std::string groupCell(const std::vector<RunOutcome>& outcomes, const GroupRange&
       if (counts.count(v))
         summary += (summary.empty() ? "" : ", ") + std::to_string(counts[v]) + " " + verdictName(v);
   }
-  return summary + " " + std::to_string(slowest) + " ms";
+  return summary;
+}
+
+std::string groupCell(const std::vector<RunOutcome>& outcomes, const GroupRange& group) {
+  long slowest = 0;
+  for (int t = group.first; t <= group.last; ++t)
+    slowest = std::max(slowest, outcomes.at(t - 1).cpuMillis);
+  return groupVerdicts(outcomes, group) + " " + std::to_string(slowest) + " ms";
 }
 
 std::string alignedColumns(const std::vector<std::vector<std::string>>& rows) {

@@ -17,6 +17,9 @@ struct SolutionResult {
   std::vector<std::string> broken;  // the expectations that did not hold
 };
 
+// "OK" when the whole group got one verdict, "14 OK, 2 TL" otherwise.
+std::string groupVerdicts(const std::vector<RunOutcome>& outcomes, const GroupRange& group);
+
 // "OK 12 ms" when the whole group got one verdict, "14 OK, 2 TL 2004 ms"
 // otherwise; the time is the group's slowest CPU time.
 std::string groupCell(const std::vector<RunOutcome>& outcomes, const GroupRange& group);

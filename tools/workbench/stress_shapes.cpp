@@ -69,7 +69,7 @@ void makeDistinct(std::vector<Segment>& segments) {
 // The answer maker draws claimed answers near the right ones; a quarter are
 // drawn again here among the plain kinds: none, the segment itself, any
 // segment, and the jury's answer.
-void mixClaimedAnswers(StressCase& test) {
+void mixClaimedAnswers(TestCase& test) {
   const int n = test.size();
   for (int i = 0; i < n; ++i) {
     if (rnd.next(4) != 0) continue;

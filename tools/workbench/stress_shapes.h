@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "stress_case.h"
+#include "test_case.h"
 
 struct DrawnCase {
-  StressCase test;
+  TestCase test;
   std::string shape;  // "nested chain", "staircase + disjoint", ...
 };
 

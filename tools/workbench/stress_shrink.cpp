@@ -13,13 +13,13 @@ std::vector<int> positionsFrom(int first, int count) {
 
 // Runs of segments removed at once, halving the run length down to one, as
 // long as removing them keeps the test failing.
-bool removeSegments(StressCase& test, const StillFails& stillFails) {
+bool removeSegments(TestCase& test, const StillFails& stillFails) {
   bool removedAny = false;
   for (int run = std::max(1, test.size() / 2);; run /= 2) {
     for (int first = 0; first < test.size();) {
       const int count = std::min(run, test.size() - first);
       if (count < test.size()) {
-        StressCase smaller = withoutSegments(test, positionsFrom(first, count));
+        TestCase smaller = withoutSegments(test, positionsFrom(first, count));
         if (stillFails(smaller)) {
           test = std::move(smaller);
           removedAny = true;
@@ -33,11 +33,11 @@ bool removeSegments(StressCase& test, const StillFails& stillFails) {
 }
 
 // A claimed answer equal to the jury's is one the reader can skip.
-bool settleClaimedAnswers(StressCase& test, const StillFails& stillFails) {
+bool settleClaimedAnswers(TestCase& test, const StillFails& stillFails) {
   bool settledAny = false;
   for (int i = 0; i < test.size(); ++i) {
     if (test.claimed[i] == test.reference[i]) continue;
-    StressCase settled = test;
+    TestCase settled = test;
     settled.claimed[i] = test.reference[i];
     if (stillFails(settled)) {
       test = std::move(settled);
@@ -47,8 +47,8 @@ bool settleClaimedAnswers(StressCase& test, const StillFails& stillFails) {
   return settledAny;
 }
 
-bool packCoordinates(StressCase& test, const StillFails& stillFails) {
-  StressCase packed = withPackedCoordinates(test);
+bool packCoordinates(TestCase& test, const StillFails& stillFails) {
+  TestCase packed = withPackedCoordinates(test);
   if (packed.segments == test.segments || !stillFails(packed)) return false;
   test = std::move(packed);
   return true;
@@ -56,9 +56,9 @@ bool packCoordinates(StressCase& test, const StillFails& stillFails) {
 
 }  // namespace
 
-StressCase withoutSegments(const StressCase& test, const std::vector<int>& removed) {
+TestCase withoutSegments(const TestCase& test, const std::vector<int>& removed) {
   std::vector<int> newPosition(test.size(), 0);
-  StressCase smaller;
+  TestCase smaller;
   size_t next = 0;
   for (int i = 0; i < test.size(); ++i) {
     if (next < removed.size() && removed[next] == i) {
@@ -83,7 +83,7 @@ StressCase withoutSegments(const StressCase& test, const std::vector<int>& remov
   return smaller;
 }
 
-StressCase withPackedCoordinates(const StressCase& test) {
+TestCase withPackedCoordinates(const TestCase& test) {
   std::vector<int> ends;
   for (const Segment& s : test.segments) {
     ends.push_back(s.l);
@@ -94,12 +94,12 @@ StressCase withPackedCoordinates(const StressCase& test) {
   const auto rank = [&](int x) {
     return static_cast<int>(std::lower_bound(ends.begin(), ends.end(), x) - ends.begin()) + 1;
   };
-  StressCase packed = test;
+  TestCase packed = test;
   for (Segment& s : packed.segments) s = {rank(s.l), rank(s.r)};
   return packed;
 }
 
-StressCase shrinkCase(StressCase test, const StillFails& stillFails) {
+TestCase shrinkCase(TestCase test, const StillFails& stillFails) {
   for (bool changed = true; changed;) {
     changed = removeSegments(test, stillFails);
     changed = settleClaimedAnswers(test, stillFails) || changed;

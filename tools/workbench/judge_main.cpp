@@ -1,0 +1,328 @@
+// judge: one program (a C++ source or an executable) judged on the tests of
+// the prepared problem directory as ejudge would judge it, with the
+// invoker and the valuer of judge_solutions.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "decimal_text.h"
+#include "expectations.h"
+#include "failure_details.h"
+#include "invoker.h"
+#include "judge_report.h"
+#include "parallel.h"
+#include "problem_contract.h"
+#include "problem_directory.h"
+#include "run_progress.h"
+#include "scratch_dir.h"
+#include "submission.h"
+#include "test_files.h"
+#include "test_plan.h"
+#include "valuer_feed.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kUsage[] =
+    "Usage: judge FILE [OPTION]...\n"
+    "Judges one program on the prepared tests as ejudge would. FILE is a C++\n"
+    "source, compiled the way the problem directory's Makefile compiles the\n"
+    "solution, or an executable. Prints each group's verdicts, slowest CPU time\n"
+    "and peak memory, the valuer's score, and what went wrong on the first\n"
+    "failing test of each group.\n"
+    "\n"
+    "  --tests A-B|N|GROUP  only these tests: a range, one test, or a group\n"
+    "  --time-limit MS      CPU time limit per test (default: problem.cfg's)\n"
+    "  --problem DIR        the problem directory (default build/package/quelmar)\n"
+    "  --plan FILE          the test plan whose groups are shown and can be chosen\n"
+    "                       (default package/tests.plan)\n"
+    "  --keep               keep the run folders of the failing tests, and say where\n"
+    "  --jobs N             tests run at once (default: the machine's cores)\n"
+    "  --help               show this text\n"
+    "\n"
+    "Exit status: 0 when every test passed, 1 when some test failed or FILE does\n"
+    "not compile, 2 on an error of the tool.\n";
+
+constexpr int kAllPassed = 0, kSomeFailed = 1, kToolError = 2;
+
+struct Options {
+  fs::path file;
+  fs::path problem;
+  fs::path bin;
+  fs::path plan;      // where the groups come from
+  std::string tests;  // empty: all
+  long timeLimitMillis = 0;
+  bool keep = false;
+  unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+};
+
+[[noreturn]] void usageError(const std::string& message) {
+  std::fprintf(stderr, "judge: %s\nTry --help.\n", message.c_str());
+  std::exit(kToolError);
+}
+
+fs::path ownFolder(const char* argv0) {
+  std::error_code error;
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) self = fs::absolute(argv0);
+  return self.parent_path();
+}
+
+long positive(const std::string& option, const std::string& text) {
+  const auto value = parseDecimal(text);
+  if (!value || *value == 0) usageError(option + " needs a positive number, not " + text);
+  return *value;
+}
+
+Options parseOptions(int argc, char** argv) {
+  Options o;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= args.size()) usageError(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--help") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (a == "--tests") {
+      o.tests = value();
+    } else if (a == "--time-limit") {
+      o.timeLimitMillis = positive(a, value());
+    } else if (a == "--problem") {
+      o.problem = value();
+    } else if (a == "--plan") {
+      o.plan = value();
+    } else if (a == "--keep") {
+      o.keep = true;
+    } else if (a == "--jobs") {
+      o.jobs = static_cast<unsigned>(positive(a, value()));
+    } else if (a.rfind("--", 0) == 0 || !o.file.empty()) {
+      usageError("unknown option " + a);
+    } else {
+      o.file = a;
+    }
+  }
+  if (o.file.empty()) usageError("no FILE to judge");
+  o.bin = ownFolder(argv[0]);
+  if (o.problem.empty()) o.problem = o.bin.parent_path() / "package" / "quelmar";
+  if (o.plan.empty()) o.plan = fs::path(QUELMAR_SOURCE_DIR) / "package" / "tests.plan";
+  return o;
+}
+
+// The scoring groups of the plan, or one group of every test when the plan
+// has none or numbers another set of tests.
+std::vector<GroupRange> problemGroups(const fs::path& planFile, size_t testCount) {
+  const TestPlan plan = readTestPlan(planFile);
+  if (plan.groups.empty() || plan.total != static_cast<int>(testCount)) {
+    if (!plan.groups.empty())
+      std::printf("The plan %s holds %d tests, the problem directory %zu: one group of all.\n",
+                  planFile.c_str(), plan.total, testCount);
+    return {{"all", 1, static_cast<int>(testCount)}};
+  }
+  std::vector<GroupRange> groups;
+  for (const PlanGroup& g : plan.groups) groups.push_back({g.name, g.first, g.last});
+  return groups;
+}
+
+// "--tests" as a range of test numbers: "A-B", "N" or a group's name.
+GroupRange selectedTests(const std::string& text, const std::vector<GroupRange>& groups,
+                         int testCount) {
+  if (text.empty()) return {"", 1, testCount};
+  for (const GroupRange& g : groups)
+    if (g.name == text) return g;
+  const size_t dash = text.find('-');
+  const auto first = parseDecimal(text.substr(0, dash));
+  const auto last = dash == std::string::npos ? first : parseDecimal(text.substr(dash + 1));
+  if (!first || !last || *first < 1 || *first > *last || *last > testCount) {
+    std::string names;
+    for (const GroupRange& g : groups) names += ", " + g.name;
+    throw std::runtime_error("--tests " + text + " is neither a range of tests 1-" +
+                             std::to_string(testCount) + " nor a group (" + names.substr(2) +
+                             ")");
+  }
+  return {"", static_cast<int>(*first), static_cast<int>(*last)};
+}
+
+// The groups as far as they lie in the selected tests.
+std::vector<GroupRange> groupsWithin(const std::vector<GroupRange>& groups,
+                                     const GroupRange& selected) {
+  std::vector<GroupRange> within;
+  for (GroupRange g : groups) {
+    g.first = std::max(g.first, selected.first);
+    g.last = std::min(g.last, selected.last);
+    if (g.first <= g.last) within.push_back(g);
+  }
+  return within;
+}
+
+fs::path runFolder(const fs::path& scratch, int test) {
+  return scratch / ("test-" + testFileName(test, "").substr(0, 3));
+}
+
+std::vector<RunOutcome> runTests(const std::string& program, const ProblemDirectory& problem,
+                                 const GroupRange& selected, unsigned jobs,
+                                 const fs::path& scratch) {
+  std::vector<RunOutcome> outcomes(problem.tests.size());
+  std::vector<const ProblemTest*> chosen;
+  for (const ProblemTest& t : problem.tests)
+    if (t.number >= selected.first && t.number <= selected.last) chosen.push_back(&t);
+  // The largest first, so that the slow runs do not all come at the end.
+  std::stable_sort(chosen.begin(), chosen.end(),
+                   [](const ProblemTest* a, const ProblemTest* b) { return a->size > b->size; });
+  RunProgress progress(chosen.size(), isatty(STDOUT_FILENO) != 0);
+  runInParallel(chosen.size(), jobs, [&](size_t i) {
+    const ProblemTest& test = *chosen[i];
+    const fs::path folder = runFolder(scratch, test.number);
+    const RunOutcome outcome = invokeSolution(program, test.input, test.answer, problem.limits,
+                                              folder, folder / "quelmar.out");
+    outcomes[test.number - 1] = outcome;
+    progress.finished("test " + std::to_string(test.number) + ": " +
+                      verdictName(outcome.verdict) + " " + std::to_string(outcome.cpuMillis) +
+                      " ms");
+  });
+  return outcomes;
+}
+
+std::string mebibytes(long kib) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MiB", kib / 1024.0);
+  return text;
+}
+
+void printGroupTable(const std::vector<RunOutcome>& outcomes,
+                     const std::vector<GroupRange>& groups) {
+  std::vector<std::vector<std::string>> rows{{"group", "verdicts", "slowest", "peak memory"}};
+  for (const GroupRange& g : groups) {
+    long slowest = 0, peak = 0;
+    for (int t = g.first; t <= g.last; ++t) {
+      slowest = std::max(slowest, outcomes[t - 1].cpuMillis);
+      peak = std::max(peak, outcomes[t - 1].peakKib);
+    }
+    rows.push_back({g.label(), groupVerdicts(outcomes, g), std::to_string(slowest) + " ms",
+                    mebibytes(peak)});
+  }
+  std::printf("\n%s", alignedColumns(rows).c_str());
+}
+
+void printScore(const Options& o, const std::vector<RunOutcome>& outcomes,
+                const GroupRange& selected, const fs::path& scratch) {
+  if (selected.first != 1 || selected.last != static_cast<int>(outcomes.size())) {
+    std::printf("\nScore: not computed, since only tests %d-%d ran.\n", selected.first,
+                selected.last);
+    return;
+  }
+  try {
+    const int score = scoreWithValuer((o.bin / "valuer").string(), ejudgeResultLines(outcomes),
+                                      scratch / "valuer");
+    std::printf("\nScore: %d of %d\n", score, kFullScore);
+  } catch (const std::exception& e) {
+    // Not the program's fault: its verdicts above still stand.
+    std::printf("\nScore: none, the valuer could not score these tests: %s\n", e.what());
+  }
+}
+
+std::vector<int> firstFailures(const std::vector<RunOutcome>& outcomes,
+                               const std::vector<GroupRange>& groups) {
+  std::vector<int> failing;
+  for (const GroupRange& g : groups)
+    for (int t = g.first; t <= g.last; ++t)
+      if (outcomes[t - 1].verdict != Verdict::Ok) {
+        failing.push_back(t);
+        break;
+      }
+  return failing;
+}
+
+void printFailures(const std::vector<RunOutcome>& outcomes, const std::vector<GroupRange>& groups,
+                   const ProblemDirectory& problem, const fs::path& scratch) {
+  const std::vector<int> failing = firstFailures(outcomes, groups);
+  if (failing.empty()) return;
+  std::printf("\nThe first failing test of each group:\n");
+  for (int t : failing) {
+    const ProblemTest& test = problem.tests[t - 1];
+    const fs::path folder = runFolder(scratch, t);
+    const FailedRun run{outcomes[t - 1],      test.input,
+                        test.answer,          folder / "quelmar.out",
+                        folder / "stderr.txt", problem.limits.timeMillis,
+                        problem.limits.memoryBytes};
+    const auto group = std::find_if(groups.begin(), groups.end(), [&](const GroupRange& g) {
+      return g.first <= t && t <= g.last;
+    });
+    std::printf("  %s, test %d: %s\n", group->name.c_str(), t, failureDetails(run).c_str());
+  }
+}
+
+// Leaves the run folders of the failing tests, each ready for a run by
+// hand, and removes the others.
+void keepFailingRuns(ScratchDir& scratch, const std::vector<RunOutcome>& outcomes,
+                     const ProblemDirectory& problem, const GroupRange& selected,
+                     const fs::path& program) {
+  int kept = 0;
+  for (int t = selected.first; t <= selected.last; ++t) {
+    const fs::path folder = runFolder(scratch.path(), t);
+    if (outcomes[t - 1].verdict == Verdict::Ok) {
+      fs::remove_all(folder);
+      continue;
+    }
+    fs::copy_file(problem.tests[t - 1].input, folder / "quelmar.in");
+    fs::copy_file(problem.tests[t - 1].answer, folder / "answer.ans");
+    ++kept;
+  }
+  if (kept == 0) return;
+  std::printf(
+      "\nKept the run folders of the %d failing tests in %s (test-NNN: quelmar.in, the "
+      "program's quelmar.out, the jury's answer.ans, stderr.txt); the program: %s\n",
+      kept, scratch.path().c_str(), program.c_str());
+  scratch.release();
+}
+
+int judge(const Options& o) {
+  ProblemDirectory problem = loadProblemDirectory(o.problem);
+  if (o.timeLimitMillis > 0) problem.limits.timeMillis = o.timeLimitMillis;
+  const int testCount = static_cast<int>(problem.tests.size());
+  const std::vector<GroupRange> allGroups = problemGroups(o.plan, problem.tests.size());
+  const GroupRange selected = selectedTests(o.tests, allGroups, testCount);
+  const std::vector<GroupRange> groups = groupsWithin(allGroups, selected);
+
+  ScratchDir scratch("quelmar-judge");
+  fs::path program;
+  try {
+    program = submissionProgram(o.file, o.problem, scratch.path());
+  } catch (const CompileError& e) {
+    std::printf("Compilation error: %s\n", e.what());
+    return kSomeFailed;
+  }
+  std::printf("Judging %s on tests %d-%d of %s: %ld ms CPU time, %ld MiB, %u runs at once\n",
+              o.file.c_str(), selected.first, selected.last, o.problem.c_str(),
+              problem.limits.timeMillis, problem.limits.memoryBytes / (1024 * 1024), o.jobs);
+  std::fflush(stdout);
+
+  const auto outcomes = runTests(program.string(), problem, selected, o.jobs, scratch.path());
+  printGroupTable(outcomes, groups);
+  printScore(o, outcomes, selected, scratch.path());
+  printFailures(outcomes, groups, problem, scratch.path());
+  if (o.keep) keepFailingRuns(scratch, outcomes, problem, selected, program);
+
+  const bool passed = firstFailures(outcomes, groups).empty();
+  std::printf(passed ? "\nEvery test passed.\n" : "\nSome tests failed.\n");
+  return passed ? kAllPassed : kSomeFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = parseOptions(argc, argv);
+  try {
+    return judge(options);
+  } catch (const std::exception& error) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "judge: %s\n", error.what());
+    return kToolError;
+  }
+}
