@@ -1,4 +1,19 @@
-# The setter's workbench: the stress runs' pieces in-process.
+# The setter's workbench: the stress runs' pieces in-process, and judge and
+# stress as programs on stand-in solutions.
 quelmar_test(workbench_pieces_test
   SOURCES workbench_stress_pieces_test.cpp
   LIBS workbench_core)
+
+# One stand-in source built once per kind (see its first lines).
+set(workbench_standins)
+foreach(kind correct wrong crash loop stdin stdout)
+  set(name workbench_standin_${kind})
+  judge_plain_program(${name} SOURCES standins/workbench_standin.cpp LIBS solutions_rules)
+  target_compile_definitions(${name} PRIVATE STANDIN_KIND="${kind}")
+  list(APPEND workbench_standins ${name})
+endforeach()
+
+quelmar_test(workbench_programs_test
+  SOURCES workbench_programs_test.cpp
+  LIBS workbench_core
+  DEPENDS judge stress validator valuer sol_brute ${workbench_standins})

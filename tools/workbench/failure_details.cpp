@@ -66,7 +66,10 @@ std::string wrongAnswer(const FailedRun& run) {
 }
 
 std::string runtimeError(const FailedRun& run) {
-  std::string text = "run-time error: " + run.outcome.detail;
+  // The invoker's detail may quote the first line of standard error, which
+  // the end shown below holds anyway.
+  const std::string detail = run.outcome.detail;
+  std::string text = "run-time error: " + detail.substr(0, detail.find(", standard error: "));
   const std::vector<std::string> errors = linesOf(readFileTextIfAny(run.errors).value_or(""));
   if (errors.empty()) return text + "; nothing on standard error";
   text += "; standard error ends:";

@@ -143,8 +143,7 @@ GroupRange selectedTests(const std::string& text, const std::vector<GroupRange>&
     std::string names;
     for (const GroupRange& g : groups) names += ", " + g.name;
     throw std::runtime_error("--tests " + text + " is neither a range of tests 1-" +
-                             std::to_string(testCount) + " nor a group (" + names.substr(2) +
-                             ")");
+                             std::to_string(testCount) + " nor a group (" + names.substr(2) + ")");
   }
   return {"", static_cast<int>(*first), static_cast<int>(*last)};
 }
@@ -182,9 +181,8 @@ std::vector<RunOutcome> runTests(const std::string& program, const ProblemDirect
     const RunOutcome outcome = invokeSolution(program, test.input, test.answer, problem.limits,
                                               folder, folder / "quelmar.out");
     outcomes[test.number - 1] = outcome;
-    progress.finished("test " + std::to_string(test.number) + ": " +
-                      verdictName(outcome.verdict) + " " + std::to_string(outcome.cpuMillis) +
-                      " ms");
+    progress.finished("test " + std::to_string(test.number) + ": " + verdictName(outcome.verdict) +
+                      " " + std::to_string(outcome.cpuMillis) + " ms");
   });
   return outcomes;
 }
@@ -204,8 +202,8 @@ void printGroupTable(const std::vector<RunOutcome>& outcomes,
       slowest = std::max(slowest, outcomes[t - 1].cpuMillis);
       peak = std::max(peak, outcomes[t - 1].peakKib);
     }
-    rows.push_back({g.label(), groupVerdicts(outcomes, g), std::to_string(slowest) + " ms",
-                    mebibytes(peak)});
+    rows.push_back(
+        {g.label(), groupVerdicts(outcomes, g), std::to_string(slowest) + " ms", mebibytes(peak)});
   }
   std::printf("\n%s", alignedColumns(rows).c_str());
 }
@@ -247,9 +245,12 @@ void printFailures(const std::vector<RunOutcome>& outcomes, const std::vector<Gr
   for (int t : failing) {
     const ProblemTest& test = problem.tests[t - 1];
     const fs::path folder = runFolder(scratch, t);
-    const FailedRun run{outcomes[t - 1],      test.input,
-                        test.answer,          folder / "quelmar.out",
-                        folder / "stderr.txt", problem.limits.timeMillis,
+    const FailedRun run{outcomes[t - 1],
+                        test.input,
+                        test.answer,
+                        folder / "quelmar.out",
+                        folder / "stderr.txt",
+                        problem.limits.timeMillis,
                         problem.limits.memoryBytes};
     const auto group = std::find_if(groups.begin(), groups.end(), [&](const GroupRange& g) {
       return g.first <= t && t <= g.last;

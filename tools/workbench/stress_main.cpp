@@ -159,14 +159,16 @@ std::optional<Finding> searchSeeds(const Options& o, const StressPrograms& progr
   progress.startCount(static_cast<size_t>(total));
   for (long start = o.firstSeed; start <= o.lastSeed; start += batch) {
     const long count = std::min(batch, o.lastSeed - start + 1);
+    // Drawn here, one after the other: they share the generator's rnd.
+    std::vector<DrawnCase> drawn;
+    for (long i = 0; i < count; ++i) drawn.push_back(drawStressCase(start + i, o.maxSegments));
     std::vector<std::optional<Finding>> found(count);
     runInParallel(count, o.jobs, [&](size_t i) {
       const long seed = start + static_cast<long>(i);
-      DrawnCase drawn = drawStressCase(seed, o.maxSegments);
       const TrialFiles files{scratch / ("seed-" + std::to_string(seed))};
-      TrialResult result = runTrial(programs, drawn.test, files);
+      TrialResult result = runTrial(programs, drawn[i].test, files);
       if (result.referenceFailed() || result.disagree())
-        found[i] = Finding{seed, std::move(drawn), result};
+        found[i] = Finding{seed, std::move(drawn[i]), result};
       else
         fs::remove_all(files.folder);
       progress.countOne(
@@ -188,8 +190,8 @@ std::optional<Finding> searchSeeds(const Options& o, const StressPrograms& progr
 
 // The drawn test, shrunk for as long as the program keeps failing with the
 // same verdict; `tries` counts the candidates run.
-TestCase shrunkTest(const Finding& finding, const StressPrograms& programs,
-                    const fs::path& scratch, int& tries) {
+TestCase shrunkTest(const Finding& finding, const StressPrograms& programs, const fs::path& scratch,
+                    int& tries) {
   const Verdict verdict = finding.result.program.verdict;
   ProgressLine progress(isatty(STDOUT_FILENO) != 0);
   return shrinkCase(finding.drawn.test, [&](const TestCase& candidate) {
@@ -246,8 +248,8 @@ void validate(const fs::path& test, const Options& o, const fs::path& scratch) {
   const ProcessEnd end = runProcess(spec);
   if (!end.succeeded())
     throw std::runtime_error("the validator rejects the shrunk test " + test.string() + " (" +
-                             end.describe() + "): " +
-                             readFileTextIfAny(spec.stdoutFile).value_or(""));
+                             end.describe() +
+                             "): " + readFileTextIfAny(spec.stdoutFile).value_or(""));
 }
 
 // Written beside and renamed into place: an interrupted run leaves what was there.
@@ -279,10 +281,10 @@ void keepTest(const TestCase& test, const TrialFiles& files, const Options& o,
     number = std::to_string(readTestPlan(planFolder / "tests.plan").total + 1);
   } catch (const std::exception&) {
   }
-  std::printf("To keep it as test %s, add to package/tests.plan (and count it in its \"tests\" "
-              "line and the valuer's group table):\n  file %s %s\n",
-              number.c_str(), number.c_str(),
-              (inside ? relative : fs::absolute(testFile)).c_str());
+  std::printf(
+      "To keep it as test %s, add to package/tests.plan (and count it in its \"tests\" "
+      "line and the valuer's group table):\n  file %s %s\n",
+      number.c_str(), number.c_str(), (inside ? relative : fs::absolute(testFile)).c_str());
 }
 
 std::string programName(const fs::path& file) {
@@ -305,9 +307,10 @@ int stress(const Options& o) {
     return kToolError;
   }
   const std::string name = programName(o.file);
-  std::printf("Stressing %s against %s on seeds %ld-%ld, at most %d segments a test, %u runs "
-              "at once\n",
-              name.c_str(), o.against.c_str(), o.firstSeed, o.lastSeed, o.maxSegments, o.jobs);
+  std::printf(
+      "Stressing %s against %s on seeds %ld-%ld, at most %d segments a test, %u runs "
+      "at once\n",
+      name.c_str(), o.against.c_str(), o.firstSeed, o.lastSeed, o.maxSegments, o.jobs);
   std::fflush(stdout);
 
   const auto start = std::chrono::steady_clock::now();
@@ -319,13 +322,16 @@ int stress(const Options& o) {
   }
   const TrialFiles found{scratch / ("seed-" + std::to_string(finding->seed))};
   if (finding->result.referenceFailed())
-    throw std::runtime_error(
-        "the reference " + o.against + " failed on seed " + std::to_string(finding->seed) +
-        ": " +
-        failureDetails({finding->result.reference, found.test(), {}, found.referenceOutput(),
-                        found.referenceErrors(), programs.limits.timeMillis,
-                        programs.limits.memoryBytes}) +
-        "\n  the test: " + found.test().string());
+    throw std::runtime_error("the reference " + o.against + " failed on seed " +
+                             std::to_string(finding->seed) + ": " +
+                             failureDetails({finding->result.reference,
+                                             found.test(),
+                                             {},
+                                             found.referenceOutput(),
+                                             found.referenceErrors(),
+                                             programs.limits.timeMillis,
+                                             programs.limits.memoryBytes}) +
+                             "\n  the test: " + found.test().string());
   std::printf("Seed %ld (%s, %d segments) after %.1f s: %s gets %s against %s\n", finding->seed,
               finding->drawn.shape.c_str(), finding->drawn.test.size(), secondsSince(start),
               name.c_str(), verdictName(finding->result.program.verdict), o.against.c_str());

@@ -79,7 +79,8 @@ fs::path compileSource(const fs::path& source, const CompileCommand& command,
 CompileCommand solutionCompileCommand(const fs::path& problemDir) {
   const fs::path makefile = problemDir / "Makefile";
   const auto text = readFileTextIfAny(makefile);
-  if (!text) return {{"g++", "-DEJUDGE", "-Wall", "-g", "-O2", "-std=gnu++17"}, "ejudge's defaults"};
+  if (!text)
+    return {{"g++", "-DEJUDGE", "-Wall", "-g", "-O2", "-std=gnu++17"}, "ejudge's defaults"};
   const auto values = makeVariables(*text);
   const auto cxx = values.find("CXX");
   const auto flags = values.find("CXXFLAGS");
@@ -93,8 +94,8 @@ CompileCommand solutionCompileCommand(const fs::path& problemDir) {
 
 bool isCppSource(const fs::path& file) {
   const std::string extension = file.extension().string();
-  return extension == ".cpp" || extension == ".cc" || extension == ".cxx" ||
-         extension == ".c++" || extension == ".C";
+  return extension == ".cpp" || extension == ".cc" || extension == ".cxx" || extension == ".c++" ||
+         extension == ".C";
 }
 
 fs::path submissionProgram(const fs::path& file, const fs::path& problemDir,
