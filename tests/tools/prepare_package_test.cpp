@@ -395,6 +395,20 @@ TEST(PrepareSettings, BadOptionsAreRefusedWithStatusTwo) {
   EXPECT_TRUE(runProgram(programPath("prepare_package"), {"--help"}).exitedWith(0));
 }
 
+// A folder of the built programs in which sol_sweep is a shell script (which
+// may run the real one as "$REAL"), standing in for a solution whose answer
+// does not reach the disk whole.
+fs::path binWithSolution(const fs::path& dir, const std::string& script) {
+  const fs::path bin = dir / "bin";
+  fs::create_directories(bin);
+  for (const char* program : {"gen", "validator", "valuer"})
+    fs::create_symlink(programPath(program), bin / program);
+  writeFile(bin / "sol_sweep",
+            "#!/bin/sh\nREAL=" + programPath("sol_sweep") + "\n" + script + "\n");
+  fs::permissions(bin / "sol_sweep", fs::perms::owner_all);
+  return bin;
+}
+
 // A broken plan stops the preparation with its message and leaves the
 // directory that was there before as it was, with nothing beside it.
 TEST(BrokenPlan, FailsWithItsMessageAndKeepsThePreviousDirectory) {
@@ -403,10 +417,12 @@ TEST(BrokenPlan, FailsWithItsMessageAndKeepsThePreviousDirectory) {
   std::string wrongReference = kSample;
   wrongReference.replace(wrongReference.rfind("2 0 4 0"), 7, "4 0 4 0");
   const std::string sample = samplePath();
+  const std::string plan = smallPlan();
   const struct {
     const char* what;
     std::string plan;
     std::string message;
+    std::string solution = "";  // a stand-in script for sol_sweep, or the real one
   } cases[] = {
       {"gap", "tests 7\nfile 1 " + sample + "\ngen 2 1 0 0\n",
        "no line of the plan yields test 7 (ejudge would end the set at test 6)"},
@@ -416,6 +432,8 @@ TEST(BrokenPlan, FailsWithItsMessageAndKeepsThePreviousDirectory) {
        "test 5 comes twice: from line 3 (gen 2 1 0 0) and from line 4 (gen 5 1 0 0)"},
       {"beyond the total", "tests 5\nfile 1 " + sample + "\ngen 2 1 0 0\n",
        "line 3 (gen 2 1 0 0) yields test 6, beyond the 5 tests the plan declares"},
+      {"too many tests", "tests 999999999\nfile 1 " + sample + "\n",
+       "broken.plan:1: a tests line is \"tests N\" with N from 1 to 9999"},
       {"rejected test", "tests 6\nfile 1 bad.dat\ngen 2 1 0 0\n",
        "test 1 is rejected by the validator: FAIL Expected EOLN (stdin)"},
       {"wrong jury answer", "tests 6\nfile 1 wrong.dat\ngen 2 1 0 0\n",
@@ -423,6 +441,18 @@ TEST(BrokenPlan, FailsWithItsMessageAndKeepsThePreviousDirectory) {
       {"missing generator", "tests 6\nfile 1 " + sample + "\ngenerate 2 1 0 0\n", "generate"},
       {"bad group", "tests 6\ngroup a 1-1\ngroup b 3-6\nfile 1 " + sample + "\ngen 2 1 0 0\n",
        "group b should start at test 2"},
+      // Answers that did not reach the disk whole, though the solution ended well.
+      {"empty answer", plan, "test 1 has 4 segments, but sol_sweep's answer holds 0 verdict lines",
+       ": > quelmar.out"},
+      {"answer a line short", plan,
+       "test 1 has 4 segments, but sol_sweep's answer holds 3 verdict lines",
+       "\"$REAL\" && sed -i '$d' quelmar.out"},
+      {"answer cut inside a line", plan,
+       "test 1: line 4 of sol_sweep's answer is not a verdict line (\"O\")",
+       "\"$REAL\" && truncate -s -2 quelmar.out"},
+      {"line that is no verdict", plan,
+       "test 1: line 2 of sol_sweep's answer is not a verdict line (\"MAYBE\")",
+       "\"$REAL\" && sed -i '2s/.*/MAYBE/' quelmar.out"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -433,8 +463,11 @@ TEST(BrokenPlan, FailsWithItsMessageAndKeepsThePreviousDirectory) {
     const fs::path out = work / "package" / "quelmar";
     fs::create_directories(out);
     writeFile(out / "kept", "the previous directory");
+    std::vector<std::string> extra{"--no-valuer-check"};
+    if (!c.solution.empty())
+      extra.insert(extra.end(), {"--bin-dir", binWithSolution(work.path(), c.solution).string()});
 
-    const RunResult run = prepare(work / "broken.plan", out, {"--no-valuer-check"});
+    const RunResult run = prepare(work / "broken.plan", out, extra);
     EXPECT_TRUE(run.exitedWith(1));
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(filesUnder(out),

@@ -21,7 +21,7 @@ std::string filledTemplate(const PrepareOptions& options, const std::string& nam
   const fs::path templateFile = options.sourceDir / "package" / name;
   if (!fs::is_regular_file(templateFile))
     throw PrepareError("missing template " + templateFile.string());
-  std::string text = readText(templateFile);
+  std::string text = readFileText(templateFile);
   for (const auto& [placeholder, value] : fields)
     for (size_t at = 0; (at = text.find(placeholder, at)) != std::string::npos; at += value.size())
       text.replace(at, placeholder.size(), value);
@@ -42,20 +42,20 @@ std::string problemConfigText(const PrepareOptions& options) {
 }  // namespace
 
 void writeProblemConfig(const PrepareOptions& options, const fs::path& outDir) {
-  writeText(outDir / "problem.cfg", problemConfigText(options));
+  writeFileText(outDir / "problem.cfg", problemConfigText(options));
 }
 
 void writeServeConfig(const PrepareOptions& options, const fs::path& outDir) {
   // The keys of problem.cfg, below its "[problem]" line.
   const std::string config = problemConfigText(options);
   const std::string keys = config.substr(config.find('\n') + 1);
-  writeText(outDir / "serve.cfg", filledTemplate(options, "serve.cfg.in",
+  writeFileText(outDir / "serve.cfg", filledTemplate(options, "serve.cfg.in",
                                                  {{"@INTERNAL_NAME@", options.internalName},
                                                   {"@PROBLEM_KEYS@\n", keys}}));
 }
 
 void writeMakefile(const PrepareOptions& options, const fs::path& outDir) {
-  writeText(outDir / "Makefile", filledTemplate(options, "Makefile.in", {}));
+  writeFileText(outDir / "Makefile", filledTemplate(options, "Makefile.in", {}));
 }
 
 void exportSources(const fs::path& sourceDir, const fs::path& outDir) {

@@ -55,7 +55,7 @@ void SourceExporter::exportSource(const fs::path& mainFile, const std::string& t
   const fs::path origin = fs::canonical(mainFile);
   if (!placed_.emplace(targetName, origin).second)
     throw PrepareError("two programs would be exported as " + targetName);
-  writeText(outDir_ / targetName, requiringCpp17(readText(origin)));
+  writeFileText(outDir_ / targetName, requiringCpp17(readFileText(origin)));
   copyHeadersOf(mainFile, searchDirs);
 }
 
