@@ -100,7 +100,7 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
     } else if (a == "--stack-limit") {
       o.maxStackSize = memorySize(a, value());
     } else if (a == "--old") {
-      o.oldSet = true;
+      o.set = kOlderSet;
     } else if (a == "--no-judge") {
       o.judge = false;
     } else if (a == "--jobs") {
@@ -123,11 +123,9 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
     return normal.filename().empty() ? normal.parent_path() : normal;
   };
   o.sourceDir = plain(o.sourceDir.empty() ? fs::current_path() : o.sourceDir);
-  const std::string setName = o.oldSet ? "quelmar-old" : "quelmar";
   o.binDir = plain(bin.empty() ? o.sourceDir / "build" / "bin" : bin);
-  o.planFile = plain(
-      plan.empty() ? o.sourceDir / "package" / (o.oldSet ? "tests-old.plan" : "tests.plan") : plan);
-  o.outDir = plain(out.empty() ? o.sourceDir / "build" / "package" / setName : out);
+  o.planFile = plain(plan.empty() ? o.sourceDir / "package" / o.set.planFile : plan);
+  o.outDir = plain(out.empty() ? o.sourceDir / "build" / "package" / o.set.directoryName : out);
   o.internalName = internalNameOf(o.outDir);
   o.realTimeLimitSeconds =
       realTimeLimit ? realTimeLimit : defaultRealTimeLimitSeconds(o.timeLimitMillis);

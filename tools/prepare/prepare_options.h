@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "test_set.h"
+
 struct PrepareOptions {
   std::filesystem::path sourceDir;  // the repository
   std::filesystem::path binDir;     // where the built programs are
@@ -15,7 +17,7 @@ struct PrepareOptions {
   std::string maxStackSize = "256M";
   std::string shortName = "A";  // the problem's label in the contest
   std::string internalName;     // ejudge's internal_name: the problem directory's own name
-  bool oldSet = false;          // gen_old's set, into a folder of its own
+  TestSet set = kCurrentSet;
   bool judge = true;            // run every solution on the prepared tests at the end
   bool valuerCheck = true;      // compare the plan with the valuer's table
   unsigned jobs = 1;
