@@ -70,6 +70,25 @@ TEST(ValuerProgram, PrintsOnlyTheScoreOfEjudgesResults) {
   }
 }
 
+TEST(ValuerProgram, AScoreThatCannotBeWrittenFailsTheCheck) {
+  if (testing_support::targetIsWindows() || !fs::exists("/dev/full"))
+    GTEST_SKIP() << "no /dev/full";
+  const std::string noSpace = "! cannot write the score: No space left on device\n";
+  const ProgramCase cases[] = {
+      {"a full score", ejudgeResults(35), "", noSpace},
+      {"the score of unreadable results", "", "", "invalid amount of tests\n" + kNotRead + noSpace},
+  };
+  for (const ProgramCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The shell sends the valuer's standard output to the full device.
+    const RunResult run = runProgram(
+        "/bin/sh", {"-c", "exec \"$0\" > /dev/full", programPath("valuer")}, withInput(c.input));
+    EXPECT_TRUE(run.exitedWith(44)) << "exit " << run.exitCode << " signal " << run.signal;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
 // The first g++ on PATH, or an empty string.
 std::string findCompiler() {
   const char* path = std::getenv("PATH");
