@@ -12,6 +12,7 @@
 #include "segment.h"
 #include "sweep_kit.h"
 #include "test_file.h"
+#include "verdict_file.h"
 
 // How many events ahead the sweep fetches what an event will read.
 constexpr size_t kPrefetchFar = 16, kPrefetchNear = 8;
@@ -106,7 +107,7 @@ inline void writeSweepVerdicts(int n, const VerdictFlags& claimedOK,
       std::fprintf(stderr, "#%d is wrong!\n", i);
       throw 42;
     }
-    std::puts(claimedOK[i] ? "OK" : "WA");
+    writeVerdict(claimedOK[i]);
   }
 }
 
@@ -121,5 +122,5 @@ int runSweepSolution() {
   readTestFile(test);
   judgeAnswerLists<MinFinder>(test, claimedOK, referenceOK);
   writeSweepVerdicts(test.n, claimedOK, referenceOK);
-  return 0;
+  return closeVerdictFile();
 }
