@@ -350,7 +350,8 @@ TEST(SourceExport, FollowsQuotedIncludesAndRefusesWhatEjudgeCouldNotBuild) {
       ASSERT_TRUE(run.exitedWith(0)) << run.err;
       EXPECT_EQ(namesIn(out),
                 (std::vector<std::string>{"common.h", "groups.h", "model.h", "problem.cfg",
-                                          "solution.cpp", "tests", "validator.cpp", "valuer.cpp"}));
+                                          "proof.txt", "report.md", "solution.cpp", "tests",
+                                          "validator.cpp", "valuer.cpp"}));
       EXPECT_EQ(readFile(out / "groups.h"), files["valuer/groups.h"]);
       EXPECT_EQ(readFile(out / "solution.cpp"), files["solutions/sol_sweep.cpp"]);
     } else {

@@ -18,6 +18,8 @@
 #include "judge_report.h"
 #include "parallel.h"
 #include "problem_directory.h"
+#include "proof_markdown.h"
+#include "proof_record.h"
 #include "run_progress.h"
 #include "valuer_feed.h"
 
@@ -207,8 +209,9 @@ void report(const std::vector<SolutionResult>& results, const Expectations& expe
             const ProblemDirectory& problem) {
   std::printf("\n%s", textTable(results, expectations.groups).c_str());
   writeText(problem.root / "report.svg", svgChart(results, problem));
-  writeText(problem.root / "report.md",
-            markdownReport(results, expectations.groups, problem, "report.svg"));
+  std::string markdown = markdownReport(results, expectations.groups, problem, "report.svg");
+  if (const auto proof = loadProofRecord(problem.root)) markdown += proofMarkdown(*proof);
+  writeText(problem.root / "report.md", markdown);
   std::printf("\nReport: %s and %s\n", (problem.root / "report.md").c_str(),
               (problem.root / "report.svg").c_str());
 }

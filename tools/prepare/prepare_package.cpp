@@ -5,18 +5,23 @@
 #include <stdio.h>  // renameat2
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 
+#include "file_bytes.h"
 #include "package_steps.h"
 #include "prepare_error.h"
 #include "prepare_options.h"
 #include "process_run.h"
+#include "proof_markdown.h"
+#include "proof_record.h"
 #include "step_progress.h"
 #include "test_plan.h"
+#include "validator_trial.h"
 
 namespace fs = std::filesystem;
 
@@ -150,6 +155,44 @@ void printSummary(const std::vector<GroupSummary>& groups, const fs::path& outDi
   std::fflush(stdout);
 }
 
+// The hand-written tests and the first test of each group: a few tests, of
+// every size the plan has, to make the validator's bad files from.
+std::vector<std::pair<int, fs::path>> testsToMutate(const TestPlan& plan,
+                                                    const fs::path& testsDir) {
+  std::vector<int> numbers;
+  for (const PlanSource& s : plan.sources)
+    if (s.isFile) numbers.push_back(s.testNumber);
+  for (const PlanGroup& g : plan.groups) numbers.push_back(g.first);
+  if (plan.groups.empty()) numbers.push_back(1);
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  std::vector<std::pair<int, fs::path>> tests;
+  for (int n : numbers) tests.emplace_back(n, testsDir / testFileName(n, ".dat"));
+  return tests;
+}
+
+ValidatorTrial tryValidator(const TestPlan& plan, const PrepareOptions& options,
+                            const fs::path& testsDir, const fs::path& scratch,
+                            StepProgress& progress) {
+  progress.begin("trying the validator on bad files");
+  const ValidatorTrial trial = tryValidatorOnBadFiles(
+      options.binDir / "validator", testsToMutate(plan, testsDir),
+      options.sourceDir / "package" / "invalid", scratch / "bad-files", options.jobs);
+  if (trial.failures() != 0)
+    throw PrepareError("the validator does not reject every bad file as it must: " +
+                       trial.summary() + trial.failureList());
+  progress.end(trial.summary());
+  return trial;
+}
+
+// proof.txt, and without a judging to come, report.md of it alone.
+void writeProof(const ProofRecord& record, const PrepareOptions& options, const fs::path& dir) {
+  writeBytes(dir / kProofRecordName, proofRecordText(record));
+  if (!options.judge)
+    writeBytes(dir / "report.md",
+               "# What the preparation proved of the tests\n" + proofMarkdown(record));
+}
+
 void runJudge(const PrepareOptions& options) {
   const fs::path judge = options.binDir / "judge_solutions";
   if (!fs::is_regular_file(judge))
@@ -201,6 +244,9 @@ void prepare(const PrepareOptions& options) {
   }
 
   const TestCost cost = makeTests(plan, options, scratch, testsDir, progress);
+  ProofRecord proof;
+  proof.validator = tryValidator(plan, options, testsDir, scratch, progress);
+  writeProof(proof, options, staging.path());
 
   progress.begin("writing problem.cfg and the sources ejudge builds");
   writeProblemConfig(options, staging.path());
