@@ -3,8 +3,8 @@
 
 // Two sizes of four shapes, each written in a shuffled segment order.
 static void generateLargeGroup() {
-  generateLargeShapeSet(75000, 1000000000);
-  generateLargeShapeSet(100000, 1000000000);
+  generateLargeShapeSet(75000, kCoordinateLimit);
+  generateLargeShapeSet(kMaxSegments, kCoordinateLimit);
 }
 
 int main(int argc, char* argv[]) {

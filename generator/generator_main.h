@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "problem_contract.h"
 #include "shape_builders.h"
 #include "test_writer.h"
 #include "umpira.h"
@@ -26,8 +27,8 @@ inline void generateSmallGroup() {
 }
 
 inline void generateMediumGroup() {
-  generateShapeSet(5000, 1000000000);
-  generateShapeSet(10000, 1000000000);
+  generateShapeSet(5000, kCoordinateLimit);
+  generateShapeSet(10000, kCoordinateLimit);
 }
 
 // `<program> first g1 g2 g3`: the number of the first test file, then a switch
@@ -36,7 +37,7 @@ inline int runGenerator(int argc, char* argv[], const GeneratorVariant& variant)
   registerGen(argc, argv);
   if (argc < 5) {
     std::fprintf(stderr, "usage: %s first g1 g2 g3\n", variant.programName);
-    return 2;
+    return kGeneratorUsage;
   }
   firstTestNumber = readLeadingInteger(argv[1]);
   testFileSuffix = variant.fileSuffix;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "problem_contract.h"
 #include "segment.h"
 #include "umpira.h"
 
@@ -102,7 +103,7 @@ inline std::string layOutTest(const std::vector<Segment>& segments, const Answer
 // A missing test would go unnoticed further down the line, so the run stops.
 [[noreturn]] inline void stopOnFileError(const char* what, const std::string& name) {
   std::fprintf(stderr, "cannot %s test file \"%s\"\n", what, name.c_str());
-  std::exit(1);
+  std::exit(kGeneratorWriteFailure);
 }
 
 // Writes the prepared test to the file named by the next test number, after

@@ -5,7 +5,7 @@
 // checks here only keep a missing file, an unreadable number, too many
 // segments or an answer outside 0..n from turning into out-of-bounds
 // accesses or verdicts computed from garbage. Each one writes a single line
-// to standard error and ends the program with status 1.
+// to standard error and ends the program with kSolutionInputOutputError.
 #pragma once
 
 #include <array>
@@ -14,14 +14,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "problem_contract.h"
 #include "segment.h"
 
-constexpr int kMaxSegments = 100000;
 // Room of every fixed per-segment array (answers, verdict flags).
 constexpr int kAnswerCapacity = 131072;
-
-constexpr const char* kTestFileName = "quelmar.in";
-constexpr const char* kVerdictFileName = "quelmar.out";
 
 // The test as the solutions keep it: segments in file order, answers as
 // 0-based positions with kNoContainer for none.
@@ -37,14 +34,14 @@ enum class AnswerLine { Claimed, Reference };
 
 namespace test_file_checks {
 
-// Writes one line, "<what is wrong>" with its place, and ends with status 1.
+// Writes one line, "<what is wrong>" with its place, and ends the program.
 [[noreturn, gnu::format(printf, 1, 2)]] inline void stop(const char* format, ...) {
   std::va_list args;
   va_start(args, format);
   std::vfprintf(stderr, format, args);
   va_end(args);
   std::fputc('\n', stderr);
-  std::exit(1);
+  std::exit(kSolutionInputOutputError);
 }
 
 inline const char* nameOf(AnswerLine line) {

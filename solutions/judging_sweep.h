@@ -12,6 +12,7 @@
 #include "segment.h"
 #include "sweep_order.h"
 #include "test_file.h"
+#include "verdict_file.h"
 
 struct EndPointEvent {
   unsigned char kind;  // 1: the segment opens at its left end; 0: it closes at its right end
@@ -132,7 +133,7 @@ inline void writeSweepVerdicts(int n, const VerdictFlags& claimedOK,
       std::fprintf(stderr, "#%d is wrong!\n", i);
       throw 42;
     }
-    std::puts(claimedOK[i] ? "OK" : "WA");
+    writeVerdict(claimedOK[i]);
   }
 }
 
@@ -147,5 +148,5 @@ int runSweepSolution() {
   readTestFile(test);
   judgeAnswerLists<MinFinder>(test, claimedOK, referenceOK);
   writeSweepVerdicts(test.n, claimedOK, referenceOK);
-  return 0;
+  return closeVerdictFile();
 }

@@ -8,11 +8,8 @@
 #include <memory_resource>
 #include <unordered_set>
 
+#include "problem_contract.h"
 #include "umpira.h"
-
-// The format's limits: at most this many segments, ends within +-this.
-constexpr int kSegmentLimit = 100000;
-constexpr int kCoordinateLimit = 1000000000;
 
 // Every (l, r) read so far, as one 64-bit key. Only exact equality of both
 // ends counts as a repetition, so no order is needed: a hash set sized for n
@@ -54,7 +51,7 @@ inline void checkTestFile() {
   // buckets included, goes before the arena it lives in is released.
   std::pmr::unordered_set<std::uint64_t>(&segmentNodes).swap(seenSegments);
   segmentNodes.release();
-  const int n = inputStream.readInt(1, kSegmentLimit, "");
+  const int n = inputStream.readInt(1, kMaxSegments, "");
   inputStream.expectEoln();
   seenSegments.reserve(n);
   for (int i = 0; i < n; ++i) checkSegmentLine();

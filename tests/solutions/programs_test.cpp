@@ -167,14 +167,44 @@ TEST(SolutionPrograms, NoSegmentsGiveAnEmptyVerdictFile) {
   }
 }
 
-TEST(SolutionPrograms, AcceptTheLargestTest) {
-  // 100000 disjoint segments: none has a container, so every answer 0 is right.
-  std::string file = "100000\r\n";
-  for (int i = 0; i < 100000; ++i)
+// `count` disjoint segments, every answer 0: each verdict is "OK".
+std::string disjointSegments(int count) {
+  std::string file = std::to_string(count) + "\r\n";
+  for (int i = 0; i < count; ++i)
     file += std::to_string(2 * i) + " " + std::to_string(2 * i + 1) + "\r\n";
   std::string zeros;
-  for (int i = 0; i < 100000; ++i) zeros += i ? " 0" : "0";
-  file += zeros + "\r\n" + zeros + "\r\n";
+  for (int i = 0; i < count; ++i) zeros += i ? " 0" : "0";
+  return file + zeros + "\r\n" + zeros + "\r\n";
+}
+
+TEST(SolutionPrograms, AFullDiskEndsTheRunWithOneLineAndStatusOne) {
+  if (targetIsWindows() || !fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  struct FullDiskCase {
+    const char* name;
+    std::string file;
+  };
+  // The small test fails only when the file is closed; the large one while
+  // writing, past every program's output buffer.
+  const FullDiskCase cases[] = {
+      {"four verdicts", std::string(kFourSegments) + "4 0 4 0\r\n2 0 4 0\r\n"},
+      {"25000 verdicts", disjointSegments(25000)}};
+  for (const FullDiskCase& c : cases) {
+    for (const std::string& program : kAllPrograms) {
+      SCOPED_TRACE(program + ": " + c.name);
+      TempDir dir;
+      writeFile(dir / "quelmar.in", c.file);
+      fs::create_symlink("/dev/full", dir / "quelmar.out");
+      const RunResult run = runProgram(programPath(program), {}, {"", dir.path(), 60});
+      EXPECT_TRUE(run.exitedWith(1)) << "exit code " << run.exitCode << ", signal " << run.signal;
+      EXPECT_EQ(run.err, "cannot write the verdict file quelmar.out: No space left on device\n");
+      EXPECT_EQ(run.out, "");
+    }
+  }
+}
+
+TEST(SolutionPrograms, AcceptTheLargestTest) {
+  // None of the segments has a container, so every answer 0 is right.
+  const std::string file = disjointSegments(100000);
   std::string expected;
   for (int i = 0; i < 100000; ++i) expected += "OK\n";
   for (const std::string& program : kAllPrograms) {

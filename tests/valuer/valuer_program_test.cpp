@@ -70,6 +70,25 @@ TEST(ValuerProgram, PrintsOnlyTheScoreOfEjudgesResults) {
   }
 }
 
+TEST(ValuerProgram, AScoreThatCannotBeWrittenFailsTheCheck) {
+  if (testing_support::targetIsWindows() || !fs::exists("/dev/full"))
+    GTEST_SKIP() << "no /dev/full";
+  const std::string noSpace = "! cannot write the score: No space left on device\n";
+  const ProgramCase cases[] = {
+      {"a full score", ejudgeResults(35), "", noSpace},
+      {"the score of unreadable results", "", "", "invalid amount of tests\n" + kNotRead + noSpace},
+  };
+  for (const ProgramCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The shell sends the valuer's standard output to the full device.
+    const RunResult run = runProgram(
+        "/bin/sh", {"-c", "exec \"$0\" > /dev/full", programPath("valuer")}, withInput(c.input));
+    EXPECT_TRUE(run.exitedWith(44)) << "exit " << run.exitCode << " signal " << run.signal;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
 // The first g++ on PATH, or an empty string.
 std::string findCompiler() {
   const char* path = std::getenv("PATH");
@@ -88,7 +107,8 @@ TEST(ValuerProgram, BuildsWarningFreeWithEjudgesCompileCommandFromItsOwnFolder) 
   const std::string compiler = findCompiler();
   if (compiler.empty()) GTEST_SKIP() << "no g++ on PATH";
 
-  // The problem folder gets the valuer's source with its headers beside it, nothing else.
+  // The problem folder gets the valuer's source with its headers beside it,
+  // the problem's contract among them, and nothing else.
   testing_support::TempDir problem;
   const fs::path sources = fs::path(QUELMAR_SOURCE_DIR) / "valuer";
   for (const auto& entry : fs::directory_iterator(sources)) {
@@ -96,6 +116,8 @@ TEST(ValuerProgram, BuildsWarningFreeWithEjudgesCompileCommandFromItsOwnFolder) 
     if (name.extension() == ".h" || name == "valuer.cpp")
       fs::copy_file(entry.path(), problem / name.string());
   }
+  fs::copy_file(fs::path(QUELMAR_SOURCE_DIR) / "problem" / "problem_contract.h",
+                problem / "problem_contract.h");
 
   RunOptions buildOptions;
   buildOptions.workDir = problem.path();

@@ -1,11 +1,11 @@
 #include "problem_directory.h"
 
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <stdexcept>
 
 #include "decimal_text.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -58,19 +58,6 @@ JudgeLimits readLimits(const fs::path& configPath) {
   return limits;
 }
 
-fs::path numbered(const fs::path& folder, int number, const char* extension) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%03d.%s", number, extension);
-  return folder / name;
-}
-
-long testSize(const fs::path& input) {
-  std::ifstream in(input);
-  long n = 0;
-  if (!(in >> n)) throw std::runtime_error(input.string() + " does not begin with a number");
-  return n;
-}
-
 }  // namespace
 
 std::optional<long> parseMemorySize(const std::string& text) {
@@ -97,10 +84,11 @@ ProblemDirectory loadProblemDirectory(const fs::path& root) {
   problem.root = root;
   problem.limits = readLimits(root / "problem.cfg");
   const fs::path folder = root / "tests";
-  for (int number = 1; fs::exists(numbered(folder, number, "dat")); ++number) {
-    ProblemTest test{number, numbered(folder, number, "dat"), numbered(folder, number, "ans"), 0};
+  for (int number = 1; fs::exists(folder / testFileName(number, ".dat")); ++number) {
+    ProblemTest test{number, folder / testFileName(number, ".dat"),
+                     folder / testFileName(number, ".ans"), 0};
     if (!fs::exists(test.answer)) throw std::runtime_error("missing " + test.answer.string());
-    test.size = testSize(test.input);
+    test.size = segmentCount(test.input);
     problem.tests.push_back(test);
   }
   if (problem.tests.empty()) throw std::runtime_error("no tests in " + folder.string());

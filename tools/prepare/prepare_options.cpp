@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "ejudge_settings.h"
 #include "text_scan.h"
 
 namespace fs = std::filesystem;
@@ -18,10 +19,14 @@ const char kUsage[] =
     "the sources ejudge builds, then runs every solution on the tests.\n"
     "\n"
     "  --out DIR             the problem directory (default build/package/quelmar,\n"
-    "                        or build/package/quelmar-old with --old)\n"
+    "                        or build/package/quelmar-old with --old); its name\n"
+    "                        is the problem's internal_name in ejudge\n"
     "  --time-limit MS       time limit per test in milliseconds (default 1000)\n"
+    "  --real-time-limit S   wall-clock limit per test in whole seconds (default:\n"
+    "                        3 x the time limit, at least 2 s above it, rounded up)\n"
     "  --memory-limit SIZE   max_vm_size, e.g. 256M (default 256M)\n"
     "  --stack-limit SIZE    max_stack_size, e.g. 256M (default 256M)\n"
+    "  --short-name NAME     the problem's short_name in the contest (default A)\n"
     "  --old                 prepare gen_old's older set (package/tests-old.plan,\n"
     "                        judged against package/expectations-old.txt)\n"
     "  --no-judge            skip running every solution on the prepared tests\n"
@@ -53,12 +58,23 @@ std::string memorySize(const std::string& option, const std::string& text) {
   return text;
 }
 
+// ejudge's internal_name is the problem directory's own name.
+std::string internalNameOf(const fs::path& outDir) {
+  const std::string name = outDir.filename().string();
+  if (!isInternalName(name))
+    usageError("the problem directory " + outDir.string() + " is named \"" + name +
+               "\", which ejudge refuses as internal_name (it must start with a letter and hold "
+               "only letters, digits, '_', '.' and '-'); give --out a folder named so");
+  return name;
+}
+
 }  // namespace
 
 PrepareOptions parsePrepareOptions(int argc, char** argv) {
   PrepareOptions o;
   o.jobs = std::max(1u, std::thread::hardware_concurrency());
   fs::path plan, out, bin;
+  int realTimeLimit = 0;
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -73,12 +89,18 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
       out = value();
     } else if (a == "--time-limit") {
       o.timeLimitMillis = positiveInt(a, value());
+    } else if (a == "--real-time-limit") {
+      realTimeLimit = positiveInt(a, value());
+    } else if (a == "--short-name") {
+      o.shortName = value();
+      if (!isShortName(o.shortName))
+        usageError(a + " needs letters, digits, '_', '.' or '-', not \"" + o.shortName + "\"");
     } else if (a == "--memory-limit") {
       o.maxVmSize = memorySize(a, value());
     } else if (a == "--stack-limit") {
       o.maxStackSize = memorySize(a, value());
     } else if (a == "--old") {
-      o.oldSet = true;
+      o.set = kOlderSet;
     } else if (a == "--no-judge") {
       o.judge = false;
     } else if (a == "--jobs") {
@@ -101,10 +123,14 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
     return normal.filename().empty() ? normal.parent_path() : normal;
   };
   o.sourceDir = plain(o.sourceDir.empty() ? fs::current_path() : o.sourceDir);
-  const std::string setName = o.oldSet ? "quelmar-old" : "quelmar";
   o.binDir = plain(bin.empty() ? o.sourceDir / "build" / "bin" : bin);
-  o.planFile = plain(
-      plan.empty() ? o.sourceDir / "package" / (o.oldSet ? "tests-old.plan" : "tests.plan") : plan);
-  o.outDir = plain(out.empty() ? o.sourceDir / "build" / "package" / setName : out);
+  o.planFile = plain(plan.empty() ? o.sourceDir / "package" / o.set.planFile : plan);
+  o.outDir = plain(out.empty() ? o.sourceDir / "build" / "package" / o.set.directoryName : out);
+  o.internalName = internalNameOf(o.outDir);
+  o.realTimeLimitSeconds =
+      realTimeLimit ? realTimeLimit : defaultRealTimeLimitSeconds(o.timeLimitMillis);
+  if (o.realTimeLimitSeconds * 1000LL < o.timeLimitMillis)
+    usageError("--real-time-limit " + std::to_string(o.realTimeLimitSeconds) +
+               " s is below the --time-limit of " + std::to_string(o.timeLimitMillis) + " ms");
   return o;
 }

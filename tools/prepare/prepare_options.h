@@ -4,17 +4,22 @@
 #include <filesystem>
 #include <string>
 
+#include "test_set.h"
+
 struct PrepareOptions {
   std::filesystem::path sourceDir;  // the repository
   std::filesystem::path binDir;     // where the built programs are
   std::filesystem::path planFile;
   std::filesystem::path outDir;  // the problem directory to write
   int timeLimitMillis = 1000;
+  int realTimeLimitSeconds = 0;  // the wall-clock limit; derived from the time limit unless given
   std::string maxVmSize = "256M";
   std::string maxStackSize = "256M";
-  bool oldSet = false;      // gen_old's set, into a folder of its own
-  bool judge = true;        // run every solution on the prepared tests at the end
-  bool valuerCheck = true;  // compare the plan with the valuer's table
+  std::string shortName = "A";  // the problem's label in the contest
+  std::string internalName;     // ejudge's internal_name: the problem directory's own name
+  TestSet set = kCurrentSet;
+  bool judge = true;            // run every solution on the prepared tests at the end
+  bool valuerCheck = true;      // compare the plan with the valuer's table
   unsigned jobs = 1;
 };
 

@@ -5,23 +5,21 @@
 #include <stdio.h>  // renameat2
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
-#include "file_bytes.h"
+#include "ejudge_files.h"
+#include "package_proof.h"
 #include "package_steps.h"
+#include "package_summary.h"
 #include "prepare_error.h"
 #include "prepare_options.h"
 #include "process_run.h"
-#include "proof_markdown.h"
-#include "proof_record.h"
 #include "step_progress.h"
+#include "test_making.h"
 #include "test_plan.h"
-#include "validator_trial.h"
 
 namespace fs = std::filesystem;
 
@@ -83,116 +81,6 @@ class StagingDir {
   fs::path path_;
 };
 
-struct GroupSummary {
-  PlanGroup group;
-  int minSegments = 0, maxSegments = 0;
-  std::uintmax_t testBytes = 0, answerBytes = 0;
-};
-
-int segmentCount(const fs::path& test) {
-  std::ifstream in(test);
-  int n = 0;
-  in >> n;
-  return n;
-}
-
-std::string sizeText(std::uintmax_t bytes) {
-  char text[32];
-  if (bytes < 1024)
-    std::snprintf(text, sizeof text, "%ju B", bytes);
-  else if (bytes < 1024 * 1024)
-    std::snprintf(text, sizeof text, "%.1f KiB", bytes / 1024.0);
-  else
-    std::snprintf(text, sizeof text, "%.1f MiB", bytes / (1024.0 * 1024.0));
-  return text;
-}
-
-std::vector<GroupSummary> summarise(const TestPlan& plan, const fs::path& testsDir) {
-  std::vector<PlanGroup> groups = plan.groups;
-  if (groups.empty()) groups.push_back({"all", 1, plan.total});
-  std::vector<GroupSummary> summary;
-  for (const PlanGroup& g : groups) {
-    GroupSummary s{g};
-    for (int t = g.first; t <= g.last; ++t) {
-      const fs::path test = testsDir / testFileName(t, ".dat");
-      const int n = segmentCount(test);
-      s.minSegments = t == g.first ? n : std::min(s.minSegments, n);
-      s.maxSegments = std::max(s.maxSegments, n);
-      s.testBytes += fs::file_size(test);
-      s.answerBytes += fs::file_size(testsDir / testFileName(t, ".ans"));
-    }
-    summary.push_back(s);
-  }
-  return summary;
-}
-
-void printSummary(const std::vector<GroupSummary>& groups, const fs::path& outDir,
-                  const TestCost& cost, double preparationSeconds) {
-  std::printf("\n%-8s %-7s %-6s %-13s %-11s %s\n", "group", "tests", "count", "segments", "tests",
-              "answers");
-  std::uintmax_t total = 0;
-  int tests = 0;
-  for (const GroupSummary& g : groups) {
-    const std::string range = g.group.first == g.group.last ? std::to_string(g.group.first)
-                                                            : std::to_string(g.group.first) + "-" +
-                                                                  std::to_string(g.group.last);
-    const std::string segments =
-        g.minSegments == g.maxSegments
-            ? std::to_string(g.minSegments)
-            : std::to_string(g.minSegments) + "-" + std::to_string(g.maxSegments);
-    const int count = g.group.last - g.group.first + 1;
-    std::printf("%-8s %-7s %-6d %-13s %-11s %s\n", g.group.name.c_str(), range.c_str(), count,
-                segments.c_str(), sizeText(g.testBytes).c_str(), sizeText(g.answerBytes).c_str());
-    total += g.testBytes + g.answerBytes;
-    tests += count;
-  }
-  std::printf("\n%d tests and their answers, %s, in %s\n", tests, sizeText(total).c_str(),
-              outDir.c_str());
-  std::printf(
-      "preparation after the build: %.2f s (the longest generator run: %.2f s); "
-      "sol_sweep on the %d tests: %.2f s CPU\n",
-      preparationSeconds, cost.longestGeneratorSeconds, tests, cost.solutionCpuSeconds);
-  std::fflush(stdout);
-}
-
-// The hand-written tests and the first test of each group: a few tests, of
-// every size the plan has, to make the validator's bad files from.
-std::vector<std::pair<int, fs::path>> testsToMutate(const TestPlan& plan,
-                                                    const fs::path& testsDir) {
-  std::vector<int> numbers;
-  for (const PlanSource& s : plan.sources)
-    if (s.isFile) numbers.push_back(s.testNumber);
-  for (const PlanGroup& g : plan.groups) numbers.push_back(g.first);
-  if (plan.groups.empty()) numbers.push_back(1);
-  std::sort(numbers.begin(), numbers.end());
-  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-  std::vector<std::pair<int, fs::path>> tests;
-  for (int n : numbers) tests.emplace_back(n, testsDir / testFileName(n, ".dat"));
-  return tests;
-}
-
-ValidatorTrial tryValidator(const TestPlan& plan, const PrepareOptions& options,
-                            const fs::path& testsDir, const fs::path& scratch,
-                            StepProgress& progress) {
-  progress.begin("trying the validator on bad files");
-  const ValidatorTrial trial = tryValidatorOnBadFiles(
-      options.binDir / "validator", testsToMutate(plan, testsDir),
-      options.sourceDir / "package" / "invalid", scratch / "bad-files", options.jobs);
-  if (trial.failures() != 0)
-    throw PrepareError("the validator does not reject every bad file as it must: " +
-                       trial.summary() + trial.failureList());
-  progress.end(trial.summary());
-  return trial;
-}
-
-// proof.txt, and without a judging to come, report.md of it alone.
-void writeProof(const ProofRecord& record, const PrepareOptions& options, const fs::path& dir) {
-  writeBytes(dir / kProofRecordName, proofRecordText(record));
-  if (!options.judge)
-    writeBytes(dir / "report.md",
-               "# What the preparation proved of the tests\n" + proofMarkdown(record));
-}
-
 void runJudge(const PrepareOptions& options) {
   const fs::path judge = options.binDir / "judge_solutions";
   if (!fs::is_regular_file(judge))
@@ -202,16 +90,11 @@ void runJudge(const PrepareOptions& options) {
   std::fflush(stdout);
   ProcessSpec spec;
   spec.program = judge.string();
-  spec.args = {"--problem",
-               options.outDir.string(),
-               "--bin",
-               options.binDir.string(),
-               "--expectations",
-               (options.sourceDir / "package" /
-                (options.oldSet ? "expectations-old.txt" : "expectations.txt"))
-                   .string(),
-               "--jobs",
-               std::to_string(options.jobs)};
+  spec.args = {
+      "--problem",      options.outDir.string(),
+      "--bin",          options.binDir.string(),
+      "--expectations", (options.sourceDir / "package" / options.set.expectationsFile).string(),
+      "--jobs",         std::to_string(options.jobs)};
   spec.sharesOutput = true;
   spec.ownGroup = false;  // Ctrl-C stops it with the preparation
   const ProcessEnd result = runProcess(spec);
@@ -244,14 +127,14 @@ void prepare(const PrepareOptions& options) {
   }
 
   const TestCost cost = makeTests(plan, options, scratch, testsDir, progress);
-  ProofRecord proof;
-  proof.validator = tryValidator(plan, options, testsDir, scratch, progress);
-  writeProof(proof, options, staging.path());
+  proveTests(plan, options, testsDir, scratch, staging.path(), progress);
 
-  progress.begin("writing problem.cfg and the sources ejudge builds");
+  progress.begin("writing problem.cfg, the Makefile and the sources ejudge builds");
   writeProblemConfig(options, staging.path());
+  writeMakefile(options, staging.path());
   exportSources(options.sourceDir, staging.path());
-  progress.end("valuer.cpp, validator.cpp, solution.cpp");
+  writeServeConfig(options, staging.path());
+  progress.end("valuer.cpp, validator.cpp, solution.cpp; serve.cfg for the contest");
 
   const auto summary = summarise(plan, testsDir);
   fs::remove_all(scratch);

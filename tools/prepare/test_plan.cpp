@@ -54,8 +54,9 @@ TestPlan readTestPlan(const fs::path& path) {
     if (w.empty() || w[0][0] == '#') continue;
     if (w[0] == "tests") {
       if (plan.total != 0) fail(plan, lineNumber, "the number of tests is given twice");
-      if (w.size() != 2 || (plan.total = positiveNumber(w[1])) == 0)
-        fail(plan, lineNumber, "a tests line is \"tests N\" with N at least 1");
+      if (w.size() != 2 || (plan.total = positiveNumber(w[1])) == 0 || plan.total > kMostTests)
+        fail(plan, lineNumber,
+             "a tests line is \"tests N\" with N from 1 to " + std::to_string(kMostTests));
     } else if (w[0] == "group") {
       readGroup(plan, lineNumber, w);
     } else {

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// The most tests a plan may declare: far more than any problem needs, and few
+// enough that nothing sized by the count can exhaust the machine.
+constexpr int kMostTests = 9999;
+
 struct PlanGroup {
   std::string name;
   int first = 0;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "file_bytes.h"
+#include "file_text.h"
 #include "mutations.h"
 #include "parallel.h"
 #include "process_run.h"
@@ -53,8 +53,8 @@ std::vector<BadFile> handWrittenBadFiles(const fs::path& folder) {
       if (!fs::exists(expected))
         throw std::runtime_error(entry.string() + " has no " + expected.filename().string() +
                                  " beside it with the verdict line it must get");
-      files.push_back(
-          {where + entry.filename().string(), "hand-written", entry, lineOf(readBytes(expected))});
+      files.push_back({where + entry.filename().string(), "hand-written", entry,
+                       lineOf(readFileText(expected))});
     } else if (entry.extension() == ".expected" && !fs::exists(test.replace_extension(".dat"))) {
       throw std::runtime_error(entry.string() + " has no " + test.filename().string() +
                                " beside it");
@@ -99,7 +99,7 @@ std::vector<BadFileVerdict> tryValidator(const fs::path& validator,
     const ProcessEnd end = runProcess(spec);
     if (end.startErrno != 0)
       throw std::runtime_error("cannot run " + validator.string() + ": " + end.describe());
-    verdicts[i] = verdictOf(files[i], end, readBytes(spec.stdoutFile));
+    verdicts[i] = verdictOf(files[i], end, readFileText(spec.stdoutFile));
   });
   return verdicts;
 }

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "file_bytes.h"
+#include "file_text.h"
 #include "visible_text.h"
 
 namespace {
@@ -71,5 +71,5 @@ ProofRecord proofRecordFromText(const std::string& text) {
 std::optional<ProofRecord> loadProofRecord(const std::filesystem::path& problemDir) {
   const std::filesystem::path file = problemDir / kProofRecordName;
   if (!std::filesystem::exists(file)) return std::nullopt;
-  return proofRecordFromText(readBytes(file));
+  return proofRecordFromText(readFileText(file));
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "file_bytes.h"
+#include "file_text.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +50,7 @@ ValidatorTrial tryValidatorOnBadFiles(const fs::path& validator,
   std::vector<std::vector<BadFile>> mutations(tests.size());
   for (size_t t = 0; t < tests.size(); ++t) {
     const auto& [number, path] = tests[t];
-    mutations[t] = mutatedBadFiles(number, readBytes(path),
+    mutations[t] = mutatedBadFiles(number, readFileText(path),
                                    scratch / ("mutations-of-" + std::to_string(number)), jobs);
   }
   ValidatorTrial trial;
