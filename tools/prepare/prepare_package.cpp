@@ -7,6 +7,7 @@
 
 #include "ejudge_files.h"
 #include "output_lock.h"
+#include "package_proof.h"
 #include "package_steps.h"
 #include "package_summary.h"
 #include "prepare_error.h"
@@ -90,6 +91,7 @@ void prepare(const PrepareOptions& options) {
   }
 
   const TestCost cost = makeTests(plan, options, scratch, testsDir, progress);
+  proveTests(plan, options, testsDir, scratch, staging.path(), progress);
 
   progress.begin("writing problem.cfg, the Makefile and the sources ejudge builds");
   writeProblemConfig(options, staging.path());
