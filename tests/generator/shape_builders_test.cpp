@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "case_names.h"
 #include "generated_file_check.h"
 #include "shape_builders.h"
 
@@ -178,7 +179,10 @@ TEST_P(Shapes, SharedEndChainMirrorsOnTheRightEnd) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(OddAndEvenSizes, Shapes, testing::Values(1, 2, 3, 8, 101, 1000));
+INSTANTIATE_TEST_SUITE_P(OddAndEvenSizes, Shapes, testing::Values(1, 2, 3, 8, 101, 1000),
+                         testing_support::namedBy([](int size) {
+                           return "size " + std::to_string(size);
+                         }));
 
 TEST(SharedEndChain, SharedEndCanMakeTheShortestSegmentAPoint) {
   // On [-1, 1] the values lie in [0, 1] and the shared end in [-1, v0]:

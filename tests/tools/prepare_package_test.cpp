@@ -4,6 +4,13 @@
 // scoring results in ejudge's format; and that a broken plan fails cleanly.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <map>
@@ -30,10 +37,19 @@ std::string smallPlan() {
   return "tests 6\ngroup sample 1-1\ngroup small 2-6\nfile 1 " + samplePath() + "\ngen 2 1 0 0\n";
 }
 
+// A preparation without the judging step unless `extra` holds "--judge"
+// (which is taken out).
 RunResult prepare(const fs::path& plan, const fs::path& out, std::vector<std::string> extra = {}) {
-  std::vector<std::string> args{"--source-dir", QUELMAR_SOURCE_DIR, "--bin-dir", QUELMAR_BIN_DIR,
-                                "--plan",       plan.string(),      "--out",     out.string(),
-                                "--no-judge",   "--jobs",           "4"};
+  std::vector<std::string> args{"--source-dir", QUELMAR_SOURCE_DIR,
+                                "--bin-dir",    QUELMAR_BIN_DIR,
+                                "--plan",       plan.string(),
+                                "--out",        out.string(),
+                                "--jobs",       "4"};
+  const auto judge = std::find(extra.begin(), extra.end(), "--judge");
+  if (judge == extra.end())
+    args.push_back("--no-judge");
+  else
+    extra.erase(judge);
   args.insert(args.end(), extra.begin(), extra.end());
   return runProgram(programPath("prepare_package"), args);
 }
@@ -395,17 +411,22 @@ TEST(PrepareSettings, BadOptionsAreRefusedWithStatusTwo) {
   EXPECT_TRUE(runProgram(programPath("prepare_package"), {"--help"}).exitedWith(0));
 }
 
-// A folder of the built programs in which sol_sweep is a shell script (which
-// may run the real one as "$REAL"), standing in for a solution whose answer
-// does not reach the disk whole.
-fs::path binWithSolution(const fs::path& dir, const std::string& script) {
+// A folder of the built programs in which some are shell scripts (given by
+// name), standing in for a program that misbehaves; a script may run the real
+// program as "$REAL".
+fs::path binWith(const fs::path& dir, const std::map<std::string, std::string>& scripts) {
   const fs::path bin = dir / "bin";
   fs::create_directories(bin);
-  for (const char* program : {"gen", "validator", "valuer"})
-    fs::create_symlink(programPath(program), bin / program);
-  writeFile(bin / "sol_sweep",
-            "#!/bin/sh\nREAL=" + programPath("sol_sweep") + "\n" + script + "\n");
-  fs::permissions(bin / "sol_sweep", fs::perms::owner_all);
+  for (const char* program : {"gen", "validator", "valuer", "sol_sweep", "judge_solutions"}) {
+    const auto script = scripts.find(program);
+    if (script == scripts.end()) {
+      fs::create_symlink(programPath(program), bin / program);
+      continue;
+    }
+    writeFile(bin / program,
+              "#!/bin/sh\nREAL=" + programPath(program) + "\n" + script->second + "\n");
+    fs::permissions(bin / program, fs::perms::owner_all);
+  }
   return bin;
 }
 
@@ -465,7 +486,8 @@ TEST(BrokenPlan, FailsWithItsMessageAndKeepsThePreviousDirectory) {
     writeFile(out / "kept", "the previous directory");
     std::vector<std::string> extra{"--no-valuer-check"};
     if (!c.solution.empty())
-      extra.insert(extra.end(), {"--bin-dir", binWithSolution(work.path(), c.solution).string()});
+      extra.insert(extra.end(),
+                   {"--bin-dir", binWith(work.path(), {{"sol_sweep", c.solution}}).string()});
 
     const RunResult run = prepare(work / "broken.plan", out, extra);
     EXPECT_TRUE(run.exitedWith(1));
@@ -538,8 +560,8 @@ TEST(SourceExport, FollowsQuotedIncludesAndRefusesWhatEjudgeCouldNotBuild) {
       ASSERT_TRUE(run.exitedWith(0)) << run.err;
       EXPECT_EQ(namesIn(out),
                 (std::vector<std::string>{"Makefile", "common.h", "groups.h", "model.h",
-                                          "problem.cfg", "serve.cfg", "solution.cpp", "tests",
-                                          "validator.cpp", "valuer.cpp"}));
+                                          "problem.cfg", "proof.txt", "report.md", "serve.cfg",
+                                          "solution.cpp", "tests", "validator.cpp", "valuer.cpp"}));
       EXPECT_EQ(readFile(out / "groups.h"), files["valuer/groups.h"]);
       // The program itself sits inside the language check, headers as they are.
       const std::string solution = readFile(out / "solution.cpp");
@@ -555,3 +577,125 @@ TEST(SourceExport, FollowsQuotedIncludesAndRefusesWhatEjudgeCouldNotBuild) {
     }
   }
 }
+
+namespace {
+
+// The problem directory of the small plan prepared once into a folder, and
+// what is there to compare with after a run that must leave it as it was.
+class PreviousPackage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writeFile(work_ / "small.plan", smallPlan());
+    const RunResult first = prepare(work_ / "small.plan", out_, {"--no-valuer-check"});
+    ASSERT_TRUE(first.exitedWith(0)) << first.err;
+    before_ = filesUnder(out_);
+  }
+  RunResult prepareAgain(std::vector<std::string> extra) {
+    extra.push_back("--no-valuer-check");
+    return prepare(work_ / "small.plan", out_, extra);
+  }
+  void expectUntouched() { EXPECT_EQ(filesUnder(out_), before_); }
+
+  TempDir work_;
+  const fs::path out_ = work_ / "package" / "quelmar";
+  std::map<std::string, std::string> before_;
+};
+
+TEST_F(PreviousPackage, FailedJudgingKeepsTheJudgedDirectoryAsideAndInstallsNothing) {
+  const std::string judge =
+      "while [ \"$1\" != --problem ]; do shift; done\n"
+      "echo 'judged' > \"$2/report.md\"\nexit 1";
+  const fs::path bin = binWith(work_.path(), {{"judge_solutions", judge}});
+  const RunResult run = prepareAgain({"--judge", "--bin-dir", bin.string()});
+  EXPECT_TRUE(run.exitedWith(1));
+  EXPECT_NE(
+      run.err.find("the solutions did not behave as expected (judge_solutions ended with "
+                   "exit status 1)\nthe judged problem directory is kept in " +
+                   out_.string() + ".failed for inspection; " + out_.string() + " is as it was"),
+      std::string::npos)
+      << run.err;
+  expectUntouched();
+  EXPECT_EQ(readFile(out_.string() + ".failed/report.md"), "judged\n");
+  EXPECT_EQ(readFile(out_.string() + ".failed/tests/001.ans"), kSampleVerdicts);
+  EXPECT_EQ(namesIn(out_.parent_path()), (std::vector<std::string>{"quelmar", "quelmar.failed"}));
+
+  // The next run that passes every step installs its directory and clears
+  // away what the failed one kept.
+  const RunResult passed =
+      prepareAgain({"--judge", "--bin-dir",
+                    binWith(work_ / "passing", {{"judge_solutions", "exit 0"}}).string()});
+  EXPECT_TRUE(passed.exitedWith(0)) << passed.err;
+  EXPECT_NE(passed.out.find("Report: " + out_.string() + "/report.md and " + out_.string() +
+                            "/report.svg\n"),
+            std::string::npos)
+      << passed.out;
+  EXPECT_EQ(namesIn(out_.parent_path()), std::vector<std::string>{"quelmar"});
+}
+
+// An exclusive lock on TARGET.lock, as a preparation holds it.
+class HeldLock {
+ public:
+  explicit HeldLock(const fs::path& target) : file_(target.string() + ".lock") {
+    fd_ = open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0 || flock(fd_, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + file_);
+  }
+  ~HeldLock() { release(); }
+  void release() {
+    if (fd_ < 0) return;
+    unlink(file_.c_str());
+    close(fd_);
+    fd_ = -1;
+  }
+  // Whether a process waits for this lock (a "->" line of /proc/locks on its file).
+  bool hasWaiter() const {
+    struct stat held {};
+    fstat(fd_, &held);
+    const std::string inode = ":" + std::to_string(held.st_ino) + " ";
+    std::istringstream locks(readFile("/proc/locks"));
+    for (std::string line; std::getline(locks, line);)
+      if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos)
+        return true;
+    return false;
+  }
+
+ private:
+  std::string file_;
+  int fd_ = -1;
+};
+
+TEST_F(PreviousPackage, SecondPreparationIntoTheSameFolderFailsAtOnceNamingIt) {
+  HeldLock lock(out_);
+  const RunResult run = prepareAgain({});
+  EXPECT_TRUE(run.exitedWith(1));
+  EXPECT_NE(run.err.find("another preparation is writing " + out_.string() + " (it holds " +
+                         out_.string() + ".lock); wait for it to end, or give --wait"),
+            std::string::npos)
+      << run.err;
+  expectUntouched();
+  EXPECT_EQ(namesIn(out_.parent_path()), (std::vector<std::string>{"quelmar", "quelmar.lock"}));
+}
+
+TEST_F(PreviousPackage, WithWaitTheSecondPreparationRunsOnceTheFirstHasEnded) {
+  HeldLock lock(out_);
+  auto second = std::async(std::launch::async, [&] { return prepareAgain({"--wait"}); });
+  while (!lock.hasWaiter() &&
+         second.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+  }
+  lock.release();
+  const RunResult run = second.get();
+  EXPECT_TRUE(run.exitedWith(0)) << run.err;
+  EXPECT_NE(run.out.find("waiting for another preparation, which is writing " + out_.string()),
+            std::string::npos)
+      << run.out;
+  expectUntouched();  // the same plan makes the same bytes
+  EXPECT_EQ(namesIn(out_.parent_path()), std::vector<std::string>{"quelmar"});
+}
+
+TEST_F(PreviousPackage, LockFileOfAKilledRunIsTakenOver) {
+  writeFile(out_.string() + ".lock", "4194304\n");  // held by no one
+  const RunResult run = prepareAgain({});
+  EXPECT_TRUE(run.exitedWith(0)) << run.err;
+  EXPECT_EQ(namesIn(out_.parent_path()), std::vector<std::string>{"quelmar"});
+}
+
+}  // namespace

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <numeric>
 #include <sstream>
 #include <stdexcept>
@@ -14,11 +13,15 @@
 
 #include "decimal_text.h"
 #include "expectations.h"
+#include "file_text.h"
 #include "invoker.h"
 #include "judge_report.h"
 #include "parallel.h"
 #include "problem_directory.h"
+#include "proof_markdown.h"
+#include "proof_record.h"
 #include "run_progress.h"
+#include "scratch_dir.h"
 #include "valuer_feed.h"
 
 namespace fs = std::filesystem;
@@ -39,6 +42,8 @@ const char kUsage[] =
     "  --valuer PATH        the valuer (default: BIN/valuer)\n"
     "  --solutions A,B,...  judge only these solutions of the expectations file\n"
     "  --jobs N             runs at once (default: the machine's cores)\n"
+    "  --staged             the problem directory is staged, to be installed\n"
+    "                       elsewhere by the caller, who tells where the report is\n"
     "  --help               show this text\n"
     "\n"
     "Exit status: 0 when every expectation held, 1 when one did not, 2 on an error.\n";
@@ -49,6 +54,7 @@ struct Options {
   fs::path bin;
   fs::path valuer;
   std::vector<std::string> solutions;  // empty: all
+  bool staged = false;                 // the caller names the report's place
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
 };
 
@@ -94,6 +100,8 @@ Options parseOptions(int argc, char** argv) {
       o.valuer = value();
     } else if (a == "--solutions") {
       o.solutions = splitList(value());
+    } else if (a == "--staged") {
+      o.staged = true;
     } else if (a == "--jobs") {
       const std::string n = value();
       const auto jobs = parseDecimal(n, 4);
@@ -125,30 +133,6 @@ std::vector<SolutionExpectation> chosenSolutions(const Expectations& e, const Op
 void requireProgram(const fs::path& program) {
   if (access(program.c_str(), X_OK) != 0)
     throw std::runtime_error("no program " + program.string() + " (is the package built?)");
-}
-
-// A scratch folder for the runs, removed with its contents at the end.
-class WorkFolder {
- public:
-  WorkFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quelmar-judge-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch folder");
-    path_ = pattern;
-  }
-  ~WorkFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-void writeText(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
 }
 
 struct Run {
@@ -204,13 +188,15 @@ void scoreAndCheck(std::vector<SolutionResult>& results,
 }
 
 void report(const std::vector<SolutionResult>& results, const Expectations& expectations,
-            const ProblemDirectory& problem) {
+            const ProblemDirectory& problem, bool staged) {
   std::printf("\n%s", textTable(results, expectations.groups).c_str());
-  writeText(problem.root / "report.svg", svgChart(results, problem));
-  writeText(problem.root / "report.md",
-            markdownReport(results, expectations.groups, problem, "report.svg"));
-  std::printf("\nReport: %s and %s\n", (problem.root / "report.md").c_str(),
-              (problem.root / "report.svg").c_str());
+  writeFileText(problem.root / "report.svg", svgChart(results, problem));
+  std::string markdown = markdownReport(results, expectations.groups, problem, "report.svg");
+  if (const auto proof = loadProofRecord(problem.root)) markdown += proofMarkdown(*proof);
+  writeFileText(problem.root / "report.md", markdown);
+  if (!staged)
+    std::printf("\nReport: %s and %s\n", (problem.root / "report.md").c_str(),
+                (problem.root / "report.svg").c_str());
 }
 
 int judge(const Options& o) {
@@ -230,10 +216,10 @@ int judge(const Options& o) {
               problem.limits.memoryBytes / (1024 * 1024), o.jobs);
   std::fflush(stdout);
 
-  WorkFolder work;
+  const ScratchDir work("quelmar-judge");
   auto results = runEverySolution(solutions, problem, o, work.path());
   scoreAndCheck(results, solutions, expectations, o, work.path());
-  report(results, expectations, problem);
+  report(results, expectations, problem, o.staged);
 
   const bool held = std::all_of(results.begin(), results.end(),
                                 [](const SolutionResult& r) { return r.broken.empty(); });

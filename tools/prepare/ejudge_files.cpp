@@ -50,8 +50,8 @@ void writeServeConfig(const PrepareOptions& options, const fs::path& outDir) {
   const std::string config = problemConfigText(options);
   const std::string keys = config.substr(config.find('\n') + 1);
   writeFileText(outDir / "serve.cfg", filledTemplate(options, "serve.cfg.in",
-                                                 {{"@INTERNAL_NAME@", options.internalName},
-                                                  {"@PROBLEM_KEYS@\n", keys}}));
+                                                     {{"@INTERNAL_NAME@", options.internalName},
+                                                      {"@PROBLEM_KEYS@\n", keys}}));
 }
 
 void writeMakefile(const PrepareOptions& options, const fs::path& outDir) {

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 
-
 // The score ejudge gives a submission that passes every test.
 constexpr int kFullScore = 100;
 

@@ -34,6 +34,8 @@ const char kUsage[] =
     "  --plan FILE           the test plan (default package/tests.plan)\n"
     "  --no-valuer-check     accept a plan that does not match the valuer's table\n"
     "                        (a trial set; ejudge would not score it)\n"
+    "  --wait                when another preparation is writing the same problem\n"
+    "                        directory, wait for it to end (default: fail at once)\n"
     "  --source-dir DIR      the repository (default: the current folder)\n"
     "  --bin-dir DIR         the built programs (default SOURCE-DIR/build/bin)\n"
     "  --help                show this text\n";
@@ -109,6 +111,8 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
       plan = value();
     } else if (a == "--no-valuer-check") {
       o.valuerCheck = false;
+    } else if (a == "--wait") {
+      o.waitForLock = true;
     } else if (a == "--source-dir") {
       o.sourceDir = value();
     } else if (a == "--bin-dir") {

@@ -18,8 +18,9 @@ struct PrepareOptions {
   std::string shortName = "A";  // the problem's label in the contest
   std::string internalName;     // ejudge's internal_name: the problem directory's own name
   TestSet set = kCurrentSet;
-  bool judge = true;            // run every solution on the prepared tests at the end
-  bool valuerCheck = true;      // compare the plan with the valuer's table
+  bool judge = true;         // run every solution on the prepared tests at the end
+  bool valuerCheck = true;   // compare the plan with the valuer's table
+  bool waitForLock = false;  // wait for another preparation of the directory to end
   unsigned jobs = 1;
 };
 

@@ -1,0 +1,16 @@
+// What the preparation proves of its tests once they are made: the validator
+// tried on bad files. The record of it goes into the problem directory.
+#pragma once
+
+#include <filesystem>
+
+#include "prepare_options.h"
+#include "step_progress.h"
+#include "test_plan.h"
+
+// Throws PrepareError when the validator admits a bad file or rejects one
+// with another line; writes proof.txt (and, without a judging to come,
+// report.md) into `outDir`.
+void proveTests(const TestPlan& plan, const PrepareOptions& options,
+                const std::filesystem::path& testsDir, const std::filesystem::path& scratch,
+                const std::filesystem::path& outDir, StepProgress& progress);
