@@ -36,7 +36,8 @@ TimeMargins marginsFor(const Timings& timings, long limit, long cap) {
   outcomes.clear();
   for (const auto* times : {&timings.fast, &timings.slow, &timings.maybe}) {
     outcomes.emplace_back();
-    for (long ms : *times) outcomes.back().push_back({Verdict::Ok, ms, 1000, ""});
+    // A run at the cap was stopped there.
+    for (long ms : *times) outcomes.back().push_back({Verdict::Ok, ms, 1000, "", ms >= cap});
   }
   std::vector<TimedSolution> solutions;
   for (size_t s = 0; s < 3; ++s) solutions.push_back({&e.solutions[s], &outcomes[s]});

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,7 +91,9 @@ TEST_F(JudgeSolutions, FeedsTheValuerEjudgeResultLinesAndReportsTheTable) {
   EXPECT_TRUE(r.exitedWith(0)) << r.out << r.err;
   // The limits come from problem.cfg.
   EXPECT_EQ(
-      r.out.rfind("Judging 1 solutions on 5 tests: 300 ms CPU time, 64 MiB, 3 runs at once\n", 0),
+      r.out.rfind("Judging 1 solutions on 5 tests: 300 ms CPU time (runs go on to 900 ms), 64 MiB, "
+                  "3 runs at once\n",
+                  0),
       0u)
       << r.out;
 
@@ -156,6 +159,41 @@ TEST_F(JudgeSolutions, FailsWhenAnExpectationDoesNotHold) {
   EXPECT_NE(readFile(dir_ / "problem" / "report.md")
                 .find("- beta: mixed (2-5): no test got OK, which is required\n"),
             std::string::npos);
+}
+
+TEST_F(JudgeSolutions, ReportsTimeMarginsAndAMeasuringPassWritesTheSuggestedLimit) {
+  // alpha must finish test 1 and run out of time in the mixed group, where
+  // the spinning stand-in goes on to the cap; beta must finish the spin.
+  const RunResult judged = judge({"--solutions", "alpha"});
+  EXPECT_TRUE(judged.exitedWith(0)) << judged.out << judged.err;
+  EXPECT_TRUE(contains(judged.out, "300 ms CPU time (runs go on to 900 ms)")) << judged.out;
+  EXPECT_TRUE(contains(judged.out,
+                       "\nTime margins against the limit of 300 ms (CPU time; runs "
+                       "measured up to 900 ms):\n"))
+      << judged.out;
+  EXPECT_TRUE(std::regex_search(judged.out,
+                                std::regex("\nalpha +[0-9]+ ms, test 1 \\([0-9]+%\\) +>= [0-9]+ "
+                                           "ms, test 4 \\(>= [0-9]+%\\) +-\n")))
+      << judged.out;
+  EXPECT_TRUE(contains(judged.out, "\nSuggested time limit: 100 ms (twice alpha's ")) << judged.out;
+  EXPECT_TRUE(contains(readFile(dir_ / "problem" / "report.md"),
+                       "\n## Time margins against the limit of 300 ms"));
+
+  const fs::path suggestion = dir_ / "suggested";
+  const RunResult measured = judge({"--solutions", "alpha", "--measure", suggestion.string()});
+  EXPECT_TRUE(measured.exitedWith(0)) << measured.out << measured.err;
+  EXPECT_TRUE(contains(measured.out, "Measuring 1 solutions on 5 tests")) << measured.out;
+  EXPECT_EQ(readFile(suggestion), "100\n");
+  EXPECT_FALSE(contains(measured.out, "\nsolution one (1)")) << measured.out;  // no verdict table
+
+  // beta's spin must finish, yet reached the cap: nothing to suggest, and
+  // broken expectations do not count in a measuring pass.
+  const RunResult none = judge({"--measure", suggestion.string()});
+  EXPECT_TRUE(none.exitedWith(1)) << none.out << none.err;
+  EXPECT_TRUE(contains(none.out, "No time limit to suggest: beta's at least ")) << none.out;
+  EXPECT_TRUE(contains(none.out, "on test 4 reached the cap, so its real time is not known."))
+      << none.out;
+  EXPECT_EQ(readFile(suggestion), "");
 }
 
 TEST_F(JudgeSolutions, StopsWithAMessageWhenItCannotJudge) {

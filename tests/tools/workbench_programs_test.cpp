@@ -94,7 +94,10 @@ TEST_F(WorkbenchJudge, ACorrectProgramPassesEveryGroup) {
   const RunResult r = judge(standIn("correct"), {"--jobs", "4"});
   EXPECT_TRUE(r.exitedWith(0)) << r.out << r.err;
   EXPECT_TRUE(contains(r.out, "on tests 1-35 of ")) << r.out;
-  EXPECT_TRUE(contains(r.out, ": 1000 ms CPU time, 64 MiB, 4 runs at once\n")) << r.out;
+  EXPECT_TRUE(contains(r.out,
+                       ": 1000 ms CPU time (runs go on to 3000 ms), 64 MiB, 4 runs at "
+                       "once\n"))
+      << r.out;
   EXPECT_TRUE(contains(r.out, "\ngroup           verdicts  slowest  peak memory\n")) << r.out;
   EXPECT_EQ(rowOf(r.out, "sample"), "sample (1) OK _ ms _ MiB");
   EXPECT_EQ(rowOf(r.out, "large"), "large (28-35) OK _ ms _ MiB");
@@ -140,8 +143,9 @@ TEST_F(WorkbenchJudge, ALoopRunsOutOfCpuTime) {
   EXPECT_TRUE(contains(r.out, ": 200 ms CPU time")) << r.out;
   EXPECT_EQ(rowOf(r.out, "large"), "large (28-35) TL _ ms _ MiB");
   EXPECT_EQ(rowOf(r.out, "small"), "");
+  // Stopped at the cap of three times the limit (the kernel counts whole seconds).
   EXPECT_TRUE(std::regex_search(
-      r.out, std::regex("\n  large, test 28: time limit: [0-9]+ ms of CPU time reached, limit "
+      r.out, std::regex("\n  large, test 28: time limit: stopped at [0-9]+ ms of CPU time, limit "
                         "200 ms \\(past the CPU-time limit\\)\n")))
       << r.out;
   EXPECT_TRUE(contains(r.out, "Score: not computed, since only tests 28-35 ran.")) << r.out;

@@ -44,6 +44,10 @@ const char kUsage[] =
     "  --jobs N             runs at once (default: the machine's cores)\n"
     "  --staged             the problem directory is staged, to be installed\n"
     "                       elsewhere by the caller, who tells where the report is\n"
+    "  --measure FILE       a measuring pass: print the time margins and write the\n"
+    "                       suggested time limit (ms) to FILE, with no report and\n"
+    "                       no check of the expectations; exit status 1 when no\n"
+    "                       limit separates the solutions\n"
     "  --help               show this text\n"
     "\n"
     "Exit status: 0 when every expectation held, 1 when one did not, 2 on an error.\n";
@@ -55,6 +59,7 @@ struct Options {
   fs::path valuer;
   std::vector<std::string> solutions;  // empty: all
   bool staged = false;                 // the caller names the report's place
+  fs::path measure;                    // a measuring pass: where the suggestion goes
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
 };
 
@@ -102,6 +107,8 @@ Options parseOptions(int argc, char** argv) {
       o.solutions = splitList(value());
     } else if (a == "--staged") {
       o.staged = true;
+    } else if (a == "--measure") {
+      o.measure = value();
     } else if (a == "--jobs") {
       const std::string n = value();
       const auto jobs = parseDecimal(n, 4);
@@ -187,11 +194,24 @@ void scoreAndCheck(std::vector<SolutionResult>& results,
   }
 }
 
+// How near each solution comes to the limit, from runs measured up to the cap.
+TimeMargins timeMargins(const std::vector<SolutionResult>& results,
+                        const std::vector<SolutionExpectation>& solutions,
+                        const Expectations& expectations, const ProblemDirectory& problem) {
+  std::vector<TimedSolution> timed;
+  for (size_t s = 0; s < results.size(); ++s)
+    timed.push_back({&solutions[s], &results[s].outcomes});
+  return measureTimeMargins(timed, expectations.groups, problem.limits.timeMillis,
+                            stopMillis(problem.limits));
+}
+
 void report(const std::vector<SolutionResult>& results, const Expectations& expectations,
-            const ProblemDirectory& problem, bool staged) {
+            const ProblemDirectory& problem, const TimeMargins& margins, bool staged) {
   std::printf("\n%s", textTable(results, expectations.groups).c_str());
+  std::printf("\n%s", marginsText(margins).c_str());
   writeFileText(problem.root / "report.svg", svgChart(results, problem));
   std::string markdown = markdownReport(results, expectations.groups, problem, "report.svg");
+  markdown += marginsMarkdown(margins);
   if (const auto proof = loadProofRecord(problem.root)) markdown += proofMarkdown(*proof);
   writeFileText(problem.root / "report.md", markdown);
   if (!staged)
@@ -199,9 +219,19 @@ void report(const std::vector<SolutionResult>& results, const Expectations& expe
                 (problem.root / "report.svg").c_str());
 }
 
+// The measuring pass's end: the margins, and the suggestion in its file.
+int measured(const TimeMargins& margins, const Options& o) {
+  std::printf("\n%s", marginsText(margins).c_str());
+  const long suggested = margins.suggestion.millis;
+  writeFileText(o.measure, suggested ? std::to_string(suggested) + "\n" : "");
+  return suggested ? 0 : 1;
+}
+
 int judge(const Options& o) {
   const Expectations expectations = loadExpectations(o.expectations);
-  const ProblemDirectory problem = loadProblemDirectory(o.problem);
+  ProblemDirectory problem = loadProblemDirectory(o.problem);
+  // Runs past the limit go on to the cap, so that a near miss shows.
+  problem.limits.killCapMillis = kMeasureCapFactor * problem.limits.timeMillis;
   if (static_cast<size_t>(expectations.testCount()) != problem.tests.size())
     throw std::runtime_error("the expectations' groups cover tests 1 to " +
                              std::to_string(expectations.testCount()) + ", but " +
@@ -211,15 +241,20 @@ int judge(const Options& o) {
   for (const auto& s : solutions) requireProgram(o.bin / s.solution);
   requireProgram(o.valuer);
 
-  std::printf("Judging %zu solutions on %zu tests: %ld ms CPU time, %ld MiB, %u runs at once\n",
-              solutions.size(), problem.tests.size(), problem.limits.timeMillis,
-              problem.limits.memoryBytes / (1024 * 1024), o.jobs);
+  std::printf(
+      "%s %zu solutions on %zu tests: %ld ms CPU time (runs go on to %ld ms), %ld MiB, %u runs "
+      "at once\n",
+      o.measure.empty() ? "Judging" : "Measuring", solutions.size(), problem.tests.size(),
+      problem.limits.timeMillis, stopMillis(problem.limits),
+      problem.limits.memoryBytes / (1024 * 1024), o.jobs);
   std::fflush(stdout);
 
   const ScratchDir work("quelmar-judge");
   auto results = runEverySolution(solutions, problem, o, work.path());
+  const TimeMargins margins = timeMargins(results, solutions, expectations, problem);
+  if (!o.measure.empty()) return measured(margins, o);
   scoreAndCheck(results, solutions, expectations, o, work.path());
-  report(results, expectations, problem, o.staged);
+  report(results, expectations, problem, margins, o.staged);
 
   const bool held = std::all_of(results.begin(), results.end(),
                                 [](const SolutionResult& r) { return r.broken.empty(); });

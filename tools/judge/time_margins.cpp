@@ -46,23 +46,24 @@ bool nearerToFlip(TimeDuty duty, long a, long b, long limitMillis) {
 }
 
 void addSolutionMargins(const TimedSolution& solution, const std::vector<GroupRange>& groups,
-                        long limitMillis, long capMillis, std::vector<TimeMargin>& margins) {
+                        long limitMillis, std::vector<TimeMargin>& margins) {
   for (TimeDuty duty : {TimeDuty::Finish, TimeDuty::RunOut, TimeDuty::Either}) {
     TimeMargin nearest;
     for (const GroupRange& group : groups) {
       if (dutyOf(solution.expectation->groups.at(group.name)) != duty) continue;
       for (int t = group.first; t <= group.last; ++t) {
-        const long cpu = solution.outcomes->at(t - 1).cpuMillis;
-        if (nearest.test != 0 && !nearerToFlip(duty, cpu, nearest.cpuMillis, limitMillis)) continue;
+        const RunOutcome& run = solution.outcomes->at(t - 1);
+        if (nearest.test != 0 && !nearerToFlip(duty, run.cpuMillis, nearest.cpuMillis, limitMillis))
+          continue;
         nearest.group = group.name;
         nearest.test = t;
-        nearest.cpuMillis = cpu;
+        nearest.cpuMillis = run.cpuMillis;
+        nearest.atCap = run.stopped;
       }
     }
     if (nearest.test == 0) continue;
     nearest.solution = solution.expectation->solution;
     nearest.duty = duty;
-    nearest.atCap = capMillis > 0 && nearest.cpuMillis >= capMillis;
     nearest.ratio = static_cast<double>(nearest.cpuMillis) / static_cast<double>(limitMillis);
     nearest.nearLimit = isNear(duty, nearest.ratio);
     margins.push_back(nearest);
@@ -126,12 +127,12 @@ TimeMargins measureTimeMargins(const std::vector<TimedSolution>& solutions,
   result.limitMillis = limitMillis;
   result.capMillis = capMillis;
   for (const TimedSolution& s : solutions)
-    addSolutionMargins(s, groups, limitMillis, capMillis, result.margins);
+    addSolutionMargins(s, groups, limitMillis, result.margins);
   result.suggestion = suggestLimit(result.margins);
   if (result.suggestion.millis != 0 && result.suggestion.millis != limitMillis) {
     std::vector<TimeMargin> atSuggestion;
     for (const TimedSolution& s : solutions)
-      addSolutionMargins(s, groups, result.suggestion.millis, capMillis, atSuggestion);
+      addSolutionMargins(s, groups, result.suggestion.millis, atSuggestion);
     for (const TimeMargin& m : atSuggestion)
       if (m.nearLimit) result.nearSuggestion.push_back(m);
   }

@@ -18,6 +18,8 @@
 // A verdict this close to the limit (within this factor of it, either way)
 // may change from one run to the next.
 constexpr double kFlipFactor = 1.5;
+// Runs are measured up to this many times the limit before they are stopped.
+constexpr long kMeasureCapFactor = 3;
 // A suggested limit leaves the solutions that must finish this much room.
 constexpr long kRoomFactor = 2;
 // Suggested limits are whole multiples of this many milliseconds.
@@ -31,7 +33,7 @@ struct TimeMargin {
   std::string group;
   int test = 0;
   long cpuMillis = 0;
-  bool atCap = false;  // stopped at the cap: took cpuMillis or more
+  bool atCap = false;  // stopped before it ended: took cpuMillis or more
   double ratio = 0;    // cpuMillis / limit
   bool nearLimit = false;
 };

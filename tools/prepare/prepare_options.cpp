@@ -21,7 +21,9 @@ const char kUsage[] =
     "  --out DIR             the problem directory (default build/package/quelmar,\n"
     "                        or build/package/quelmar-old with --old); its name\n"
     "                        is the problem's internal_name in ejudge\n"
-    "  --time-limit MS       time limit per test in milliseconds (default 1000)\n"
+    "  --time-limit MS       time limit per test in milliseconds (default 1000);\n"
+    "                        auto: the limit the solutions' time margins suggest,\n"
+    "                        found by one more run of them all at 1000 ms first\n"
     "  --real-time-limit S   wall-clock limit per test in whole seconds (default:\n"
     "                        3 x the time limit, at least 2 s above it, rounded up)\n"
     "  --memory-limit SIZE   max_vm_size, e.g. 256M (default 256M)\n"
@@ -90,7 +92,9 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
     } else if (a == "--out") {
       out = value();
     } else if (a == "--time-limit") {
-      o.timeLimitMillis = positiveInt(a, value());
+      const std::string limit = value();
+      o.autoTimeLimit = limit == "auto";
+      if (!o.autoTimeLimit) o.timeLimitMillis = positiveInt(a, limit);
     } else if (a == "--real-time-limit") {
       realTimeLimit = positiveInt(a, value());
     } else if (a == "--short-name") {
@@ -131,9 +135,12 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
   o.planFile = plain(plan.empty() ? o.sourceDir / "package" / o.set.planFile : plan);
   o.outDir = plain(out.empty() ? o.sourceDir / "build" / "package" / o.set.directoryName : out);
   o.internalName = internalNameOf(o.outDir);
+  o.realTimeLimitGiven = realTimeLimit != 0;
   o.realTimeLimitSeconds =
       realTimeLimit ? realTimeLimit : defaultRealTimeLimitSeconds(o.timeLimitMillis);
-  if (o.realTimeLimitSeconds * 1000LL < o.timeLimitMillis)
+  if (o.autoTimeLimit && !o.judge)
+    usageError("--time-limit auto measures the solutions, which --no-judge leaves out");
+  if (!o.autoTimeLimit && o.realTimeLimitSeconds * 1000LL < o.timeLimitMillis)
     usageError("--real-time-limit " + std::to_string(o.realTimeLimitSeconds) +
                " s is below the --time-limit of " + std::to_string(o.timeLimitMillis) + " ms");
   return o;

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "ejudge_files.h"
+#include "ejudge_settings.h"
+#include "file_text.h"
 #include "output_lock.h"
 #include "package_proof.h"
 #include "package_steps.h"
@@ -14,23 +16,25 @@
 #include "prepare_options.h"
 #include "problem_install.h"
 #include "process_run.h"
+#include "scratch_dir.h"
 #include "step_progress.h"
 #include "test_making.h"
 #include "test_plan.h"
+#include "text_scan.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs every solution on the staged directory; the judge leaves naming the
-// report's place to us, since the directory has yet to be installed.
-void runJudge(const PrepareOptions& options, const fs::path& staged) {
+// judge_solutions on the staged directory, with `extra` arguments; the judge
+// leaves naming the report's place to us, since the directory has yet to be
+// installed.
+ProcessEnd runJudgeSolutions(const PrepareOptions& options, const fs::path& staged,
+                             const std::vector<std::string>& extra) {
   const fs::path judge = options.binDir / "judge_solutions";
   if (!fs::is_regular_file(judge))
     throw PrepareError("missing program " + judge.string() +
                        " to run every solution on the tests (use --no-judge to skip it)");
-  std::printf("\nrunning every solution on the tests\n");
-  std::fflush(stdout);
   ProcessSpec spec;
   spec.program = judge.string();
   spec.args = {
@@ -39,12 +43,54 @@ void runJudge(const PrepareOptions& options, const fs::path& staged) {
       "--expectations", (options.sourceDir / "package" / options.set.expectationsFile).string(),
       "--jobs",         std::to_string(options.jobs),
       "--staged"};
+  spec.args.insert(spec.args.end(), extra.begin(), extra.end());
   spec.sharesOutput = true;
   spec.ownGroup = false;  // Ctrl-C stops it with the preparation
-  const ProcessEnd result = runProcess(spec);
+  return runProcess(spec);
+}
+
+void runJudge(const PrepareOptions& options, const fs::path& staged) {
+  std::printf("\nrunning every solution on the tests\n");
+  std::fflush(stdout);
+  const ProcessEnd result = runJudgeSolutions(options, staged, {});
   if (!result.succeeded())
     throw PrepareError("the solutions did not behave as expected (judge_solutions ended with " +
                        result.describe() + ")");
+}
+
+// --time-limit auto: a measuring pass of every solution at the limit given
+// so far finds the limit their time margins suggest; problem.cfg and
+// serve.cfg are written again with it, and the judging proper runs at it.
+// It costs one more run of every solution on every test.
+PrepareOptions withSuggestedTimeLimit(const PrepareOptions& options, const fs::path& staged) {
+  std::printf("\nmeasuring every solution at %d ms for the time limit\n", options.timeLimitMillis);
+  std::fflush(stdout);
+  const ScratchDir scratch("quelmar-measure");
+  const fs::path suggestion = scratch / "suggested-limit";
+  const ProcessEnd end = runJudgeSolutions(options, staged, {"--measure", suggestion.string()});
+  if (end.signal == 0 && end.exitStatus == 1)
+    throw PrepareError(
+        "no time limit separates the solutions (see the margins above); give one "
+        "with --time-limit MS");
+  if (!end.succeeded())
+    throw PrepareError("the measuring pass failed (judge_solutions ended with " + end.describe() +
+                       ")");
+  PrepareOptions measured = options;
+  std::string written = readFileText(suggestion);
+  while (!written.empty() && written.back() == '\n') written.pop_back();
+  measured.timeLimitMillis = positiveNumber(written);
+  if (measured.timeLimitMillis == 0)
+    throw PrepareError("the measuring pass suggested no time limit in " + suggestion.string());
+  if (!measured.realTimeLimitGiven)
+    measured.realTimeLimitSeconds = defaultRealTimeLimitSeconds(measured.timeLimitMillis);
+  else if (measured.realTimeLimitSeconds * 1000LL < measured.timeLimitMillis)
+    throw PrepareError("the suggested time limit of " + std::to_string(measured.timeLimitMillis) +
+                       " ms is above the --real-time-limit of " +
+                       std::to_string(measured.realTimeLimitSeconds) + " s");
+  writeProblemConfig(measured, staged);
+  writeServeConfig(measured, staged);
+  std::printf("\ntime limit: %d ms, as the margins suggest\n", measured.timeLimitMillis);
+  return measured;
 }
 
 // A judging that fails leaves the whole directory aside, its report in it.
@@ -106,7 +152,9 @@ void prepare(const PrepareOptions& options) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   printSummary(summary, options.outDir, cost, seconds);
 
-  if (options.judge) judgeStaged(options, staging);
+  if (options.judge)
+    judgeStaged(options.autoTimeLimit ? withSuggestedTimeLimit(options, staging.path()) : options,
+                staging);
   install(staging, options.outDir);
   if (options.judge)
     std::printf("Report: %s and %s\n", (options.outDir / "report.md").c_str(),

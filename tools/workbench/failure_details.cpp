@@ -78,10 +78,13 @@ std::string runtimeError(const FailedRun& run) {
   return text;
 }
 
+// A run stopped at the cap shows how far it got; one that ended by itself
+// past the limit, what it needed.
 std::string timeLimit(const FailedRun& run) {
-  return "time limit: " + std::to_string(run.outcome.cpuMillis) + " ms of CPU time reached, " +
-         "limit " + std::to_string(run.limitMillis) + " ms" +
-         (run.outcome.detail.empty() ? "" : " (" + run.outcome.detail + ")");
+  const RunOutcome& o = run.outcome;
+  return "time limit: " + std::string(o.stopped ? "stopped at " : "") +
+         std::to_string(o.cpuMillis) + " ms of CPU time, limit " + std::to_string(run.limitMillis) +
+         " ms" + (o.detail.empty() ? "" : " (" + o.detail + ")");
 }
 
 std::string memoryLimit(const FailedRun& run) {

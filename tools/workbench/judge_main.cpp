@@ -18,9 +18,11 @@
 #include "problem_directory.h"
 #include "run_progress.h"
 #include "scratch_dir.h"
+#include "shown_path.h"
 #include "submission.h"
 #include "test_files.h"
 #include "test_plan.h"
+#include "time_margins.h"
 #include "valuer_feed.h"
 
 namespace fs = std::filesystem;
@@ -286,6 +288,8 @@ void keepFailingRuns(ScratchDir& scratch, const std::vector<RunOutcome>& outcome
 int judge(const Options& o) {
   ProblemDirectory problem = loadProblemDirectory(o.problem);
   if (o.timeLimitMillis > 0) problem.limits.timeMillis = o.timeLimitMillis;
+  // A run past the limit goes on to the cap, so a near miss shows as one.
+  problem.limits.killCapMillis = kMeasureCapFactor * problem.limits.timeMillis;
   const int testCount = static_cast<int>(problem.tests.size());
   const std::vector<GroupRange> allGroups = problemGroups(o.plan, problem.tests.size());
   const GroupRange selected = selectedTests(o.tests, allGroups, testCount);
@@ -299,9 +303,12 @@ int judge(const Options& o) {
     std::printf("Compilation error: %s\n", e.what());
     return kSomeFailed;
   }
-  std::printf("Judging %s on tests %d-%d of %s: %ld ms CPU time, %ld MiB, %u runs at once\n",
-              o.file.c_str(), selected.first, selected.last, o.problem.c_str(),
-              problem.limits.timeMillis, problem.limits.memoryBytes / (1024 * 1024), o.jobs);
+  std::printf(
+      "Judging %s on tests %d-%d of %s: %ld ms CPU time (runs go on to %ld ms), %ld MiB, %u runs "
+      "at once\n",
+      o.file.c_str(), selected.first, selected.last, shownPath(o.problem).c_str(),
+      problem.limits.timeMillis, stopMillis(problem.limits),
+      problem.limits.memoryBytes / (1024 * 1024), o.jobs);
   std::fflush(stdout);
 
   const auto outcomes = runTests(program.string(), problem, selected, o.jobs, scratch.path());

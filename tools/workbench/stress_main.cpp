@@ -20,6 +20,7 @@
 #include "process_run.h"
 #include "progress.h"
 #include "scratch_dir.h"
+#include "shown_path.h"
 #include "stress_shapes.h"
 #include "stress_shrink.h"
 #include "stress_trial.h"
@@ -269,7 +270,7 @@ void keepTest(const TestCase& test, const TrialFiles& files, const Options& o,
   validate(testFile, o, scratch);
   placeFile(o.out / (base + ".program.out"), readFileTextIfAny(files.programOutput()).value_or(""));
   placeFile(o.out / (base + ".reference.out"), readFileText(files.referenceOutput()));
-  std::printf("\nWritten (admitted by the validator): %s\n", testFile.c_str());
+  std::printf("\nWritten (admitted by the validator): %s\n", shownPath(testFile).c_str());
   std::printf("with the outputs %s.program.out (%s) and %s.reference.out (%s) beside it.\n",
               base.c_str(), name.c_str(), base.c_str(), o.against.c_str());
 
