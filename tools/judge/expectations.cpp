@@ -8,7 +8,7 @@
 #include <tuple>
 #include <utility>
 
-#include "decimal_text.h"
+#include "number_text.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::set<Verdict> parseVerdicts(const std::string& text) {
 }
 
 int parseNumber(const std::string& text, const char* what) {
-  auto value = parseDecimal(text, 6);
+  auto value = parseWholeNumber(text, 0, 999999);
   if (!value) throw ParseError(std::string(what) + " is not a number: " + text);
   return static_cast<int>(*value);
 }

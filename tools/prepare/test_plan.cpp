@@ -3,12 +3,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "number_text.h"
 #include "prepare_error.h"
-#include "text_scan.h"
+#include "problem_contract.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A test number or count of the plan, or 0 when `text` is not one.
+int planNumber(std::string_view text) {
+  return static_cast<int>(parseWholeNumber(text, 1, 999999999).value_or(0));
+}
 
 std::vector<std::string> wordsOf(const std::string& line) {
   std::istringstream in(line);
@@ -25,7 +31,7 @@ void readGroup(TestPlan& plan, int line, const std::vector<std::string>& w) {
   const size_t dash = w.size() == 3 ? w[2].find('-') : std::string::npos;
   if (dash == std::string::npos) fail(plan, line, "a group line is \"group NAME FIRST-LAST\"");
   const std::string_view range = w[2];
-  PlanGroup g{w[1], positiveNumber(range.substr(0, dash)), positiveNumber(range.substr(dash + 1))};
+  PlanGroup g{w[1], planNumber(range.substr(0, dash)), planNumber(range.substr(dash + 1))};
   if (g.first == 0 || g.last < g.first) fail(plan, line, "group " + g.name + " has no tests");
   const int expectedFirst = plan.groups.empty() ? 1 : plan.groups.back().last + 1;
   if (g.first != expectedFirst)
@@ -54,7 +60,7 @@ TestPlan readTestPlan(const fs::path& path) {
     if (w.empty() || w[0][0] == '#') continue;
     if (w[0] == "tests") {
       if (plan.total != 0) fail(plan, lineNumber, "the number of tests is given twice");
-      if (w.size() != 2 || (plan.total = positiveNumber(w[1])) == 0 || plan.total > kMostTests)
+      if (w.size() != 2 || (plan.total = planNumber(w[1])) == 0 || plan.total > kMostTests)
         fail(plan, lineNumber,
              "a tests line is \"tests N\" with N from 1 to " + std::to_string(kMostTests));
     } else if (w[0] == "group") {
@@ -64,7 +70,7 @@ TestPlan readTestPlan(const fs::path& path) {
       s.line = lineNumber;
       for (const auto& word : w) s.text += (s.text.empty() ? "" : " ") + word;
       if (w[0] == "file") {
-        if (w.size() != 3 || (s.testNumber = positiveNumber(w[1])) == 0)
+        if (w.size() != 3 || (s.testNumber = planNumber(w[1])) == 0)
           fail(plan, lineNumber, "a file line is \"file N PATH\" with N at least 1");
         s.isFile = true;
         s.file = path.parent_path() / w[2];
@@ -87,8 +93,11 @@ TestPlan readTestPlan(const fs::path& path) {
 
 int testNumberOfFileName(const std::string& name) {
   std::string_view number = name;
-  if (number.size() > 4 && number.substr(number.size() - 4) == ".old") number.remove_suffix(4);
-  return positiveNumber(number);
+  const std::string_view old = kOldTestSuffix;
+  if (number.size() > old.size() && number.substr(number.size() - old.size()) == old)
+    number.remove_suffix(old.size());
+  const int value = planNumber(number);
+  return std::to_string(value) == number ? value : 0;
 }
 
 void checkNumbering(const TestPlan& plan, const std::vector<std::vector<int>>& yielded) {
