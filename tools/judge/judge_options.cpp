@@ -43,12 +43,17 @@ std::vector<std::string> splitList(const std::string& text) {
 
 JudgeOptions parseJudgeOptions(int argc, char** argv) {
   JudgeOptions o;
+  o.plan = QUELMAR_PLAN_FILE;
   o.expectations = QUELMAR_EXPECTATIONS_FILE;
   o.jobs = std::max(1u, std::thread::hardware_concurrency());
   auto path = [](fs::path& target) { return [&target](const std::string& v) { target = v; }; };
   OptionTable table("judge_solutions", kIntro, kOutro, kJudgeError);
   table.value("--problem", "DIR", "the problem directory (default build/package/quelmar)",
               path(o.problem));
+  table.value("--plan", "FILE",
+              "the test plan, which states the groups\n"
+              "(default: package/tests.plan of the repository)",
+              path(o.plan));
   table.value("--expectations", "FILE",
               "what each solution is expected to do\n"
               "(default: package/expectations.txt of the repository)",

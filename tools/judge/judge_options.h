@@ -7,6 +7,7 @@
 
 struct JudgeOptions {
   std::filesystem::path problem = "build/package/quelmar";
+  std::filesystem::path plan;          // default: the repository's package/tests.plan
   std::filesystem::path expectations;  // default: the repository's package/expectations.txt
   std::filesystem::path bin;           // default: this program's own folder
   std::filesystem::path valuer;        // default: BIN/valuer

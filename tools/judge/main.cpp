@@ -17,6 +17,7 @@
 #include "problem_directory.h"
 #include "run_progress.h"
 #include "scratch_dir.h"
+#include "test_plan.h"
 #include "valuer_feed.h"
 
 namespace fs = std::filesystem;
@@ -106,10 +107,11 @@ void report(const std::vector<SolutionResult>& results, const Expectations& expe
 }
 
 int judge(const JudgeOptions& o) {
-  const Expectations expectations = loadExpectations(o.expectations);
+  const TestPlan plan = readTestPlan(o.plan);
+  const Expectations expectations = loadExpectations(o.expectations, plan.groups);
   const ProblemDirectory problem = loadProblemDirectory(o.problem);
   if (static_cast<size_t>(expectations.testCount()) != problem.tests.size())
-    throw std::runtime_error("the expectations' groups cover tests 1 to " +
+    throw std::runtime_error("the test plan's groups cover tests 1 to " +
                              std::to_string(expectations.testCount()) + ", but " +
                              o.problem.string() + " holds " + std::to_string(problem.tests.size()) +
                              " tests");

@@ -35,6 +35,7 @@ void runJudge(const PrepareOptions& options, const fs::path& staged) {
   spec.args = {
       "--problem",      staged.string(),
       "--bin",          options.binDir.string(),
+      "--plan",         options.planFile.string(),
       "--expectations", (options.sourceDir / "package" / options.set.expectationsFile).string(),
       "--jobs",         std::to_string(options.jobs),
       "--staged"};

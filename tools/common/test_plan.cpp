@@ -1,10 +1,11 @@
 #include "test_plan.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "number_text.h"
-#include "prepare_error.h"
 #include "problem_contract.h"
 
 namespace fs = std::filesystem;
@@ -24,24 +25,62 @@ std::vector<std::string> wordsOf(const std::string& line) {
 }
 
 [[noreturn]] void fail(const TestPlan& plan, int line, const std::string& message) {
-  throw PrepareError(plan.path.string() + ":" + std::to_string(line) + ": " + message);
+  throw std::runtime_error(plan.path.string() + ":" + std::to_string(line) + ": " + message);
 }
 
+const std::pair<PlanGroup::Kind, const char*> kKindNames[] = {
+    {PlanGroup::Kind::AllOrNothing, "all-or-nothing"},
+    {PlanGroup::Kind::PerTest, "per-test"},
+    {PlanGroup::Kind::PerTestList, "per-test-list"}};
+
+// group NAME FIRST-LAST KIND SCORE [conditional]
 void readGroup(TestPlan& plan, int line, const std::vector<std::string>& w) {
-  const size_t dash = w.size() == 3 ? w[2].find('-') : std::string::npos;
-  if (dash == std::string::npos) fail(plan, line, "a group line is \"group NAME FIRST-LAST\"");
+  const bool shaped = (w.size() == 5 || (w.size() == 6 && w[5] == "conditional")) &&
+                      w[2].find('-') != std::string::npos;
+  const auto kind = std::find_if(std::begin(kKindNames), std::end(kKindNames),
+                                 [&](const auto& k) { return w.size() > 3 && w[3] == k.second; });
+  const auto score = w.size() > 4 ? parseWholeNumber(w[4], 0, 999999999) : std::nullopt;
+  if (!shaped || kind == std::end(kKindNames) || !score)
+    fail(plan, line,
+         "a group line is \"group NAME FIRST-LAST KIND SCORE\", then \"conditional\" for a "
+         "group that counts only once the others reach the valuer's threshold; KIND is "
+         "all-or-nothing, per-test or per-test-list");
   const std::string_view range = w[2];
-  PlanGroup g{w[1], planNumber(range.substr(0, dash)), planNumber(range.substr(dash + 1))};
+  const size_t dash = range.find('-');
+  PlanGroup g;
+  g.name = w[1];
+  g.first = planNumber(range.substr(0, dash));
+  g.last = planNumber(range.substr(dash + 1));
+  g.kind = kind->first;
+  g.score = static_cast<int>(*score);
+  g.conditional = w.size() == 6;
+  g.line = line;
   if (g.first == 0 || g.last < g.first) fail(plan, line, "group " + g.name + " has no tests");
   const int expectedFirst = plan.groups.empty() ? 1 : plan.groups.back().last + 1;
   if (g.first != expectedFirst)
     fail(plan, line,
          "group " + g.name + " should start at test " + std::to_string(expectedFirst) +
              ": the groups must follow one another from test 1 without gap or overlap");
+  for (const PlanGroup& other : plan.groups)
+    if (other.name == g.name) fail(plan, line, "group " + g.name + " is stated twice");
   plan.groups.push_back(g);
 }
 
 }  // namespace
+
+const char* PlanGroup::kindName() const {
+  for (const auto& [k, name] : kKindNames)
+    if (k == kind) return name;
+  return "";
+}
+
+std::string PlanGroup::rangeText() const {
+  return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
+}
+
+std::string PlanGroup::label() const {
+  return name + " (" + rangeText() + ")";
+}
 
 std::string PlanSource::where() const {
   return "line " + std::to_string(line) + " (" + text + ")";
@@ -49,7 +88,7 @@ std::string PlanSource::where() const {
 
 TestPlan readTestPlan(const fs::path& path) {
   std::ifstream in(path);
-  if (!in) throw PrepareError("cannot read the test plan " + path.string());
+  if (!in) throw std::runtime_error("cannot read the test plan " + path.string());
   TestPlan plan;
   plan.path = path;
   int lineNumber = 0;
@@ -82,12 +121,14 @@ TestPlan readTestPlan(const fs::path& path) {
       plan.sources.push_back(s);
     }
   }
-  if (plan.total == 0) throw PrepareError(path.string() + ": the plan has no \"tests N\" line");
-  if (plan.sources.empty()) throw PrepareError(path.string() + ": the plan has no source of tests");
+  if (plan.total == 0)
+    throw std::runtime_error(path.string() + ": the plan has no \"tests N\" line");
+  if (plan.sources.empty())
+    throw std::runtime_error(path.string() + ": the plan has no source of tests");
   if (!plan.groups.empty() && plan.groups.back().last != plan.total)
-    throw PrepareError(path.string() + ": the groups end at test " +
-                       std::to_string(plan.groups.back().last) + ", not at test " +
-                       std::to_string(plan.total));
+    throw std::runtime_error(path.string() + ": the groups end at test " +
+                             std::to_string(plan.groups.back().last) + ", not at test " +
+                             std::to_string(plan.total));
   return plan;
 }
 
@@ -104,15 +145,16 @@ void checkNumbering(const TestPlan& plan, const std::vector<std::vector<int>>& y
   std::map<int, const PlanSource*> owner;
   for (size_t s = 0; s < plan.sources.size(); ++s) {
     const PlanSource& source = plan.sources[s];
-    if (yielded[s].empty()) throw PrepareError(source.where() + " yields no test");
+    if (yielded[s].empty()) throw std::runtime_error(source.where() + " yields no test");
     for (int t : yielded[s]) {
       if (t > plan.total)
-        throw PrepareError(source.where() + " yields test " + std::to_string(t) + ", beyond the " +
-                           std::to_string(plan.total) + " tests the plan declares");
+        throw std::runtime_error(source.where() + " yields test " + std::to_string(t) +
+                                 ", beyond the " + std::to_string(plan.total) +
+                                 " tests the plan declares");
       auto [it, fresh] = owner.emplace(t, &source);
       if (!fresh)
-        throw PrepareError("test " + std::to_string(t) + " comes twice: from " +
-                           it->second->where() + " and from " + source.where());
+        throw std::runtime_error("test " + std::to_string(t) + " comes twice: from " +
+                                 it->second->where() + " and from " + source.where());
     }
   }
   for (int t = 1; t <= plan.total; ++t) {
@@ -122,7 +164,7 @@ void checkNumbering(const TestPlan& plan, const std::vector<std::vector<int>>& y
     const std::string missing = t == last
                                     ? "test " + std::to_string(t)
                                     : "tests " + std::to_string(t) + "-" + std::to_string(last);
-    throw PrepareError("no line of the plan yields " + missing +
-                       " (ejudge would end the set at test " + std::to_string(t - 1) + ")");
+    throw std::runtime_error("no line of the plan yields " + missing +
+                             " (ejudge would end the set at test " + std::to_string(t - 1) + ")");
   }
 }
