@@ -14,6 +14,7 @@
 #include "judge_options.h"
 #include "judge_report.h"
 #include "parallel.h"
+#include "problem_contract.h"
 #include "problem_directory.h"
 #include "run_progress.h"
 #include "scratch_dir.h"
@@ -133,7 +134,7 @@ int judge(const JudgeOptions& o) {
                                 [](const SolutionResult& r) { return r.broken.empty(); });
   std::printf(held ? "Every solution did what it is expected to.\n"
                    : "Some solutions did not do what they are expected to (see above).\n");
-  return held ? 0 : 1;
+  return held ? kJudgeExpectationsHeld : kJudgeExpectationBroken;
 }
 
 }  // namespace
@@ -145,6 +146,6 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     std::fflush(stdout);
     std::fprintf(stderr, "judge_solutions: %s\n", error.what());
-    return 2;
+    return kJudgeError;
   }
 }

@@ -11,6 +11,7 @@
 #include "package_summary.h"
 #include "prepare_error.h"
 #include "prepare_options.h"
+#include "problem_contract.h"
 #include "problem_install.h"
 #include "process_run.h"
 #include "step_progress.h"
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::fflush(stdout);
     std::fprintf(stderr, "\nprepare: error: %s\n", e.what());
-    return 1;
+    return kPrepareFailure;
   }
   return 0;
 }
