@@ -14,7 +14,7 @@ int main() {
   const int n = readSegmentCount();
   if (n <= 0) return closeVerdictFile();
   for (int i = 0; i < n; ++i) {
-    const Segment s = readSegment(i, "%d%d");
+    const Segment s = readSegment(i, "%lld%lld");
     leftEnd[i + 1] = s.l;
     rightEnd[i + 1] = s.r;
   }

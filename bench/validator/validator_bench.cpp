@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "process_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -85,30 +87,37 @@ const fs::path& testFolder(const std::string& shape) {
 
 std::map<std::string, std::vector<double>> secondsByRun;  // "program/shape" -> times
 
-void runCommand(benchmark::State& state, const std::string& key, const std::string& command) {
+// Runs `spec` once per iteration; the time is the wall clock of the run.
+void runTimed(benchmark::State& state, const std::string& key, const ProcessSpec& spec) {
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const int status = std::system(command.c_str());
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (status != 0) {
-      state.SkipWithError(("failed: " + command).c_str());
+    const ProcessEnd end = runProcess(spec);
+    if (!end.succeeded()) {
+      state.SkipWithError((key + " failed with " + end.describe()).c_str());
       return;
     }
-    state.SetIterationTime(took.count());
-    secondsByRun[key].push_back(took.count());
+    const double took = std::chrono::duration<double>(end.wallTime).count();
+    state.SetIterationTime(took);
+    secondsByRun[key].push_back(took);
   }
 }
 
+ProcessSpec program(const std::string& name) {
+  ProcessSpec spec;
+  spec.program = QUELMAR_BIN_DIR "/" + name;
+  spec.ownGroup = false;
+  return spec;
+}
+
 void validatorRun(benchmark::State& state, const std::string& shape) {
-  const fs::path dir = testFolder(shape);
-  runCommand(state, "validator/" + shape,
-             "exec " QUELMAR_BIN_DIR "/validator < " + (dir / "quelmar.in").string());
+  ProcessSpec spec = program("validator");
+  spec.stdinFile = testFolder(shape) / "quelmar.in";
+  runTimed(state, "validator/" + shape, spec);
 }
 
 void solLinearRun(benchmark::State& state, const std::string& shape) {
-  const fs::path dir = testFolder(shape);
-  runCommand(state, "sol_linear/" + shape,
-             "cd " + dir.string() + " && exec " QUELMAR_BIN_DIR "/sol_linear");
+  ProcessSpec spec = program("sol_linear");
+  spec.workDir = testFolder(shape);
+  runTimed(state, "sol_linear/" + shape, spec);
 }
 
 double median(std::vector<double> values) {

@@ -140,6 +140,20 @@ const std::vector<BadInput> kBadInputs = {
      "quelmar.in, line 5: answer 1 of the reference answers is -1, outside 0..2"},
     {"an answer far out of range", "1\r\n1 3\r\n0\r\n2147483647\r\n",
      "quelmar.in, line 4: answer 1 of the reference answers is 2147483647, outside 0..1"},
+    // A number beyond 32 bits does not wrap around into a valid one: 2^32 + 1
+    // is not 1, 2^32 + 5 not 5, -(2^32 + 1) not -1 (no segments).
+    {"n beyond 32 bits", "4294967297\r\n1 3\r\n0\r\n0\r\n",
+     "quelmar.in, line 1: cannot read the number of segments"},
+    {"a negative n beyond 32 bits", "-4294967297\r\n",
+     "quelmar.in, line 1: cannot read the number of segments"},
+    {"n beyond 64 bits", "36893488147419103233\r\n1 3\r\n0\r\n0\r\n",
+     "quelmar.in, line 1: cannot read the number of segments"},
+    {"a segment end beyond 32 bits", "1\r\n1 4294967301\r\n0\r\n0\r\n",
+     "quelmar.in, line 2: cannot read the two ends of segment 1"},
+    {"a segment end just below 32 bits", "1\r\n-2147483649 3\r\n0\r\n0\r\n",
+     "quelmar.in, line 2: cannot read the two ends of segment 1"},
+    {"an answer beyond 32 bits", "1\r\n1 3\r\n4294967296\r\n0\r\n",
+     "quelmar.in, line 3: cannot read answer 1 of the claimed answers"},
 };
 
 TEST(SolutionPrograms, RefuseAMalformedTestFileWithOneLineAndStatusOne) {
@@ -155,7 +169,8 @@ TEST(SolutionPrograms, RefuseAMalformedTestFileWithOneLineAndStatusOne) {
 }
 
 TEST(SolutionPrograms, NoSegmentsGiveAnEmptyVerdictFile) {
-  for (const char* file : {"0\r\n", "-7\r\n", "-1\r\nnothing here is read\r\n"}) {
+  for (const char* file :
+       {"0\r\n", "-7\r\n", "-1\r\nnothing here is read\r\n", "-2147483648\r\n"}) {
     for (const std::string& program : kAllPrograms) {
       SCOPED_TRACE(program + ": " + file);
       std::optional<std::string> verdicts;

@@ -22,14 +22,18 @@ struct InvokerCase {
   long wallMillis;  // 0: the judge's default
 };
 
-RunOutcome runStandIn(const TempDir& dir, const std::string& mode, long wallMillis) {
-  const std::string test = "2\n" + mode + "\n";
-  writeFile(dir / (mode + ".dat"), test);
-  writeFile(dir / (mode + ".ans"), test);  // the answer of "ok" is the test itself
+JudgeLimits standInLimits(long wallMillis = 0) {
   JudgeLimits limits;
   limits.timeMillis = 300;
   limits.memoryBytes = 64L << 20;
   limits.wallMillis = wallMillis;
+  return limits;
+}
+
+RunOutcome runStandIn(const TempDir& dir, const std::string& mode, const JudgeLimits& limits) {
+  const std::string test = "2\n" + mode + "\n";
+  writeFile(dir / (mode + ".dat"), test);
+  writeFile(dir / (mode + ".ans"), test);  // the answer of "ok" is the test itself
   return invokeSolution(testProgramPath("judge_standin_solution"), dir / (mode + ".dat"),
                         dir / (mode + ".ans"), limits, dir / ("run-" + mode));
 }
@@ -48,7 +52,7 @@ TEST(JudgeInvoker, JudgesEachWayARunCanEnd) {
   TempDir dir;
   std::map<std::string, RunOutcome> outcomes;
   for (const auto& c : cases) {
-    const RunOutcome o = outcomes[c.mode] = runStandIn(dir, c.mode, c.wallMillis);
+    const RunOutcome o = outcomes[c.mode] = runStandIn(dir, c.mode, standInLimits(c.wallMillis));
     EXPECT_EQ(verdictName(o.verdict), std::string(verdictName(c.verdict)))
         << c.mode << ": " << o.detail;
     EXPECT_EQ(o.detail.substr(0, c.detailStart.size()), c.detailStart)
@@ -62,6 +66,30 @@ TEST(JudgeInvoker, JudgesEachWayARunCanEnd) {
   EXPECT_LT(outcomes["sleep"].cpuMillis, 300);
   EXPECT_GT(outcomes["hog"].peakKib, 32L << 10);
   EXPECT_GT(outcomes["ok"].peakKib, 0);
+  // Only the runs the judge stopped are marked so.
+  for (const auto& [mode, outcome] : outcomes)
+    EXPECT_EQ(outcome.stopped, mode == "spin" || mode == "sleep") << mode;
+}
+
+// With a kill cap above the time limit, a run past the limit goes on up to
+// the cap: its verdict is TL, and its CPU time is what it needed, unless the
+// cap stopped it too.
+TEST(JudgeInvoker, LetsARunGoOnUpToTheKillCap) {
+  TempDir dir;
+  JudgeLimits limits = standInLimits();
+  limits.timeMillis = 100;
+  limits.killCapMillis = 1000;
+  const RunOutcome burn = runStandIn(dir, "burn", limits);
+  EXPECT_EQ(verdictName(burn.verdict), std::string("TL")) << burn.detail;
+  EXPECT_EQ(burn.detail, "past the CPU-time limit");
+  EXPECT_FALSE(burn.stopped);
+  EXPECT_GT(burn.cpuMillis, 250);  // it needed 300 ms
+  EXPECT_LT(burn.cpuMillis, 1000);
+
+  const RunOutcome spin = runStandIn(dir, "spin", limits);
+  EXPECT_EQ(verdictName(spin.verdict), std::string("TL")) << spin.detail;
+  EXPECT_TRUE(spin.stopped);
+  EXPECT_GT(spin.cpuMillis, 500);  // stopped at the cap, not at the limit
 }
 
 }  // namespace

@@ -573,8 +573,8 @@ TEST(SourceExport, FollowsQuotedIncludesAndRefusesWhatEjudgeCouldNotBuild) {
       ASSERT_TRUE(run.exitedWith(0)) << run.err;
       EXPECT_EQ(namesIn(out),
                 (std::vector<std::string>{"Makefile", "common.h", "groups.h", "model.h",
-                                          "problem.cfg", "serve.cfg", "solution.cpp", "tests",
-                                          "validator.cpp", "valuer.cpp"}));
+                                          "problem.cfg", "proof.txt", "report.md", "serve.cfg",
+                                          "solution.cpp", "tests", "validator.cpp", "valuer.cpp"}));
       EXPECT_EQ(readFile(out / "groups.h"), files["valuer/groups.h"]);
       // The program itself sits inside the language check, headers as they are.
       const std::string solution = readFile(out / "solution.cpp");

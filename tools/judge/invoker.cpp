@@ -57,12 +57,19 @@ ProcessEnd runInBox(const std::string& program, const fs::path& testFile,
   return runProcess(spec);
 }
 
+// Stopped by us at the wall clock, or by the kernel at the CPU time it may
+// reach (SIGXCPU at the soft limit, SIGKILL at the hard one).
+bool wasStopped(const ProcessEnd& end, const JudgeLimits& limits) {
+  return end.wallKilled || end.signal == SIGXCPU ||
+         (end.signal == SIGKILL && end.cpuMillis > stopMillis(limits));
+}
+
 bool ranOutOfTime(const ProcessEnd& end, const JudgeLimits& limits) {
-  return end.wallKilled || end.signal == SIGXCPU || end.cpuMillis > limits.timeMillis;
+  return wasStopped(end, limits) || end.cpuMillis > limits.timeMillis;
 }
 
 ProcessLimits processLimits(const JudgeLimits& limits, long memoryBytes) {
-  return ProcessLimits{limits.timeMillis, wallLimitMillis(limits), memoryBytes};
+  return ProcessLimits{stopMillis(limits), wallLimitMillis(limits), memoryBytes};
 }
 
 // A program whose failed allocations end it looks like any crash. Run it
@@ -78,15 +85,22 @@ bool failedForWantOfMemory(const std::string& program, const fs::path& testFile,
          probe.peakKib * 1024 > limits.memoryBytes;
 }
 
-RunOutcome judged(Verdict verdict, const ProcessEnd& end, std::string detail = "") {
-  return RunOutcome{verdict, end.cpuMillis, end.peakKib, std::move(detail)};
+RunOutcome judged(Verdict verdict, const ProcessEnd& end, const JudgeLimits& limits,
+                  std::string detail = "") {
+  return RunOutcome{verdict, end.cpuMillis, end.peakKib, std::move(detail),
+                    wasStopped(end, limits)};
 }
 
 }  // namespace
 
+long stopMillis(const JudgeLimits& limits) {
+  return std::max(limits.timeMillis, limits.killCapMillis);
+}
+
 long wallLimitMillis(const JudgeLimits& limits) {
   if (limits.wallMillis > 0) return limits.wallMillis;
-  return std::max(5 * limits.timeMillis, limits.timeMillis + 5000);
+  const long stop = stopMillis(limits);
+  return std::max(5 * stop, stop + 5000);
 }
 
 RunOutcome invokeSolution(const std::string& program, const fs::path& testFile,
@@ -98,27 +112,27 @@ RunOutcome invokeSolution(const std::string& program, const fs::path& testFile,
       runInBox(program, testFile, processLimits(limits, limits.memoryBytes), box, stderrFile);
   BoxRemover remover{box};
 
-  if (end.startErrno == ENOMEM) return judged(Verdict::MemoryLimit, end, end.describe());
-  if (end.startErrno != 0) return judged(Verdict::RuntimeError, end, end.describe());
+  if (end.startErrno == ENOMEM) return judged(Verdict::MemoryLimit, end, limits, end.describe());
+  if (end.startErrno != 0) return judged(Verdict::RuntimeError, end, limits, end.describe());
   if (ranOutOfTime(end, limits)) {
-    return judged(Verdict::TimeLimit, end,
+    return judged(Verdict::TimeLimit, end, limits,
                   end.wallKilled ? "past the wall-clock limit" : "past the CPU-time limit");
   }
-  if (end.peakKib * 1024 > limits.memoryBytes) return judged(Verdict::MemoryLimit, end);
+  if (end.peakKib * 1024 > limits.memoryBytes) return judged(Verdict::MemoryLimit, end, limits);
   if (!end.succeeded()) {
     std::string detail = end.describe();
     std::string said = firstLine(stderrFile);
     if (!said.empty()) detail += ", standard error: " + said;
     if (failedForWantOfMemory(program, testFile, limits, runDir))
-      return judged(Verdict::MemoryLimit, end, detail);
-    return judged(Verdict::RuntimeError, end, detail);
+      return judged(Verdict::MemoryLimit, end, limits, detail);
+    return judged(Verdict::RuntimeError, end, limits, detail);
   }
 
   auto output = readWholeFile(box / "quelmar.out");
-  if (!output) return judged(Verdict::WrongAnswer, end, "no quelmar.out");
+  if (!output) return judged(Verdict::WrongAnswer, end, limits, "no quelmar.out");
   auto answer = readWholeFile(answerFile);
   if (!answer) throw std::runtime_error("cannot read " + answerFile.string());
   if (auto line = firstDifferingLine(*output, *answer))
-    return judged(Verdict::WrongAnswer, end, "line " + std::to_string(*line) + " differs");
-  return judged(Verdict::Ok, end);
+    return judged(Verdict::WrongAnswer, end, limits, "line " + std::to_string(*line) + " differs");
+  return judged(Verdict::Ok, end, limits);
 }

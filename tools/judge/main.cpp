@@ -16,6 +16,8 @@
 #include "parallel.h"
 #include "problem_contract.h"
 #include "problem_directory.h"
+#include "proof_markdown.h"
+#include "proof_record.h"
 #include "run_progress.h"
 #include "scratch_dir.h"
 #include "test_plan.h"
@@ -100,8 +102,9 @@ void report(const std::vector<SolutionResult>& results, const Expectations& expe
             const ProblemDirectory& problem, bool staged) {
   std::printf("\n%s", textTable(results, expectations.groups).c_str());
   writeFileText(problem.root / "report.svg", svgChart(results, problem));
-  writeFileText(problem.root / "report.md",
-                markdownReport(results, expectations.groups, problem, "report.svg"));
+  std::string markdown = markdownReport(results, expectations.groups, problem, "report.svg");
+  if (const auto proof = loadProofRecord(problem.root)) markdown += proofMarkdown(*proof);
+  writeFileText(problem.root / "report.md", markdown);
   if (!staged)
     std::printf("\nReport: %s and %s\n", (problem.root / "report.md").c_str(),
                 (problem.root / "report.svg").c_str());

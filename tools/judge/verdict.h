@@ -55,4 +55,7 @@ struct RunOutcome {
   long cpuMillis = 0;  // user plus system time of the solution
   long peakKib = 0;    // peak resident memory
   std::string detail;  // why, for anything but OK: "signal 6 (Aborted)", "line 3 differs"
+  // Stopped by the judge (CPU cap, wall clock) before it ended by itself:
+  // cpuMillis is how far it got, not what it needed.
+  bool stopped = false;
 };

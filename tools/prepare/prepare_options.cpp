@@ -51,8 +51,10 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
   OptionTable table("prepare", kIntro, "", kPrepareUsage);
   table.value("--out", "DIR",
               "the problem directory (default build/package/quelmar,\n"
-              "or build/package/quelmar-old with --old); its name\n"
-              "is the problem's internal_name in ejudge",
+              "or build/package/quelmar-old with --old, or\n"
+              "build/package/quelmar-NAME for a plan NAME.plan of\n"
+              "one's own); its name is the problem's internal_name\n"
+              "in ejudge",
               path(out));
   table.number("--time-limit", "MS", "time limit per test in milliseconds (default 1000)",
                o.timeLimitMillis, kLargestSetting);
@@ -79,7 +81,12 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
              [&o] { o.judge = false; });
   table.number("--jobs", "N", "programs run at once (default: the machine's cores)", o.jobs,
                kMostJobs);
-  table.value("--plan", "FILE", "the test plan (default package/tests.plan)", path(plan));
+  table.value("--plan", "FILE",
+              "the test plan (default package/tests.plan); a plan\n"
+              "that says \"unscored\" (package/extra.plan) holds extra\n"
+              "tests, which are not checked against the valuer's\n"
+              "table or judged",
+              path(plan));
   table.flag("--no-valuer-check",
              "accept a plan that does not match the valuer's table\n"
              "(a trial set; ejudge would not score it)",
@@ -101,7 +108,13 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
   o.sourceDir = plain(o.sourceDir.empty() ? fs::current_path() : o.sourceDir);
   o.binDir = plain(bin.empty() ? o.sourceDir / "build" / "bin" : bin);
   o.planFile = plain(plan.empty() ? o.sourceDir / "package" / o.set.planFile : plan);
-  o.outDir = plain(out.empty() ? o.sourceDir / "build" / "package" / o.set.directoryName : out);
+  // A plan of one's own gets a directory of its own unless one is named, so
+  // that trying a plan never replaces the set's directory.
+  const fs::path setPlan = plain(o.sourceDir / "package" / o.set.planFile);
+  const std::string directoryName = o.planFile == setPlan
+                                        ? o.set.directoryName
+                                        : o.set.directoryName + "-" + o.planFile.stem().string();
+  o.outDir = plain(out.empty() ? o.sourceDir / "build" / "package" / directoryName : out);
   o.internalName = internalNameOf(table, o.outDir);
   o.realTimeLimitSeconds =
       realTimeLimit ? realTimeLimit : defaultRealTimeLimitSeconds(o.timeLimitMillis);

@@ -1,13 +1,15 @@
 // A solution stand-in for the judge's tests. Its test's second line names
 // what it does: ok (writes the test back, which is the test's answer), wrong
 // (the same with a line added), silent (writes nothing), sleep,
-// spin, crash, exit3 or hog (allocates and touches memory without end).
+// spin, burn (as ok after 300 ms of CPU time), crash, exit3 or hog
+// (allocates and touches memory without end).
 // Before anything it checks that it runs as a judge runs it: in a folder that
 // holds nothing but "quelmar.in", with empty standard input; else exit 4.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,6 +39,11 @@ int main() {
   const size_t second = test.find('\n') + 1;
   const std::string mode = test.substr(second, test.find('\n', second) - second);
 
+  if (mode == "burn") {
+    while (std::clock() < CLOCKS_PER_SEC * 3 / 10) {
+    }
+    writeOutput(test);
+  }
   if (mode == "ok") writeOutput(test);
   if (mode == "wrong") writeOutput(test + "one more line\n");
   if (mode == "sleep") std::this_thread::sleep_for(std::chrono::seconds(60));
