@@ -27,6 +27,7 @@ JudgeLimits standInLimits(long wallMillis = 0) {
   limits.timeMillis = 300;
   limits.memoryBytes = 64L << 20;
   limits.wallMillis = wallMillis;
+  limits.outputBytes = 64L << 10;
   return limits;
 }
 
@@ -48,6 +49,11 @@ TEST(JudgeInvoker, JudgesEachWayARunCanEnd) {
       {"spin", Verdict::TimeLimit, "past the CPU-time limit", 0},
       {"sleep", Verdict::TimeLimit, "past the wall-clock limit", 700},
       {"hog", Verdict::MemoryLimit, "signal 6 (", 0},
+      {"flood", Verdict::OutputLimit, "past the output limit of 65536 bytes", 0},
+      {"huge", Verdict::OutputLimit, "past the output limit of 65536 bytes", 0},
+      {"shout", Verdict::OutputLimit, "past the output limit of 65536 bytes", 0},
+      {"fifo", Verdict::WrongAnswer, "quelmar.out is not a regular file", 0},
+      {"zero", Verdict::WrongAnswer, "quelmar.out is not a regular file", 0},
   };
   TempDir dir;
   std::map<std::string, RunOutcome> outcomes;
