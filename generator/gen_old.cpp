@@ -7,5 +7,6 @@ static void generateOldLargeGroup() {
 }
 
 int main(int argc, char* argv[]) {
-  return runGenerator(argc, argv, {"gen_old", kOldTestSuffix, generateOldLargeGroup});
+  return runGenerator(argc, argv,
+                      {"gen_old", kOldTestSuffix, generateOldLargeGroup, kShapeSetTests});
 }

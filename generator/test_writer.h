@@ -3,6 +3,7 @@
 #pragma once
 
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,7 +31,9 @@ inline std::string takeTestFileName() {
     testNumberStarted = true;
   }
   std::string name = std::to_string(testNumber) + testFileSuffix;
-  ++testNumber;
+  // The driver numbers no test past INT_MAX; the number after that last one
+  // is never used, and must not overflow.
+  if (testNumber < INT_MAX) ++testNumber;
   return name;
 }
 

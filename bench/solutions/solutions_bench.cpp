@@ -28,7 +28,7 @@
 #include "open_list.h"
 #include "process_run.h"
 #include "segment.h"
-#include "sweep_order.h"
+#include "sweep_kit.h"
 
 namespace {
 
@@ -43,22 +43,11 @@ struct BenchTest {
 // The correct answer of every segment: the container opened last, which is
 // always a minimal one, or none.
 std::vector<int> referenceAnswers(const std::vector<Segment>& segments) {
-  struct Event {
-    bool opening;
-    int segment;
-    bool isOpening() const { return opening; }
-  };
   const int n = static_cast<int>(segments.size());
-  std::vector<Event> events;
-  for (int i = 0; i < n; ++i) events.insert(events.end(), {{true, i}, {false, i}});
-  sortEvents(events, [&](const Event& e) {
-    const Segment& s = segments[e.segment];
-    return EventPoint{e.opening ? s.l : s.r, e.opening, s};
-  });
   std::vector<int> reference(n, kNoContainer);
   OpenList list(n);
   sweepEvents(
-      events, list, [](int, int) {},
+      sortedEndPointEvents(segments), list, [](int, int) {},
       [&](int s, int, int p) {
         reference[s] = p == OpenList::kSentinel ? kNoContainer : list.segmentAt(p);
       });
