@@ -19,8 +19,10 @@ const char kUsage[] =
     "the sources ejudge builds, then runs every solution on the tests.\n"
     "\n"
     "  --out DIR             the problem directory (default build/package/quelmar,\n"
-    "                        or build/package/quelmar-old with --old); its name\n"
-    "                        is the problem's internal_name in ejudge\n"
+    "                        or build/package/quelmar-old with --old, or\n"
+    "                        build/package/quelmar-NAME for a plan NAME.plan of\n"
+    "                        one's own); its name is the problem's internal_name\n"
+    "                        in ejudge\n"
     "  --time-limit MS       time limit per test in milliseconds (default 1000)\n"
     "  --real-time-limit S   wall-clock limit per test in whole seconds (default:\n"
     "                        3 x the time limit, at least 2 s above it, rounded up)\n"
@@ -31,7 +33,10 @@ const char kUsage[] =
     "                        judged against package/expectations-old.txt)\n"
     "  --no-judge            skip running every solution on the prepared tests\n"
     "  --jobs N              programs run at once (default: the machine's cores)\n"
-    "  --plan FILE           the test plan (default package/tests.plan)\n"
+    "  --plan FILE           the test plan (default package/tests.plan); a plan\n"
+    "                        that says \"unscored\" (package/extra.plan) holds extra\n"
+    "                        tests, which are not checked against the valuer's\n"
+    "                        table or judged\n"
     "  --no-valuer-check     accept a plan that does not match the valuer's table\n"
     "                        (a trial set; ejudge would not score it)\n"
     "  --wait                when another preparation is writing the same problem\n"
@@ -129,7 +134,13 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
   o.sourceDir = plain(o.sourceDir.empty() ? fs::current_path() : o.sourceDir);
   o.binDir = plain(bin.empty() ? o.sourceDir / "build" / "bin" : bin);
   o.planFile = plain(plan.empty() ? o.sourceDir / "package" / o.set.planFile : plan);
-  o.outDir = plain(out.empty() ? o.sourceDir / "build" / "package" / o.set.directoryName : out);
+  // A plan of one's own gets a directory of its own unless one is named, so
+  // that trying a plan never replaces the set's directory.
+  const fs::path setPlan = plain(o.sourceDir / "package" / o.set.planFile);
+  const std::string directoryName = o.planFile == setPlan
+                                        ? o.set.directoryName
+                                        : o.set.directoryName + "-" + o.planFile.stem().string();
+  o.outDir = plain(out.empty() ? o.sourceDir / "build" / "package" / directoryName : out);
   o.internalName = internalNameOf(o.outDir);
   o.realTimeLimitSeconds =
       realTimeLimit ? realTimeLimit : defaultRealTimeLimitSeconds(o.timeLimitMillis);

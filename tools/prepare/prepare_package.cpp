@@ -84,14 +84,16 @@ void prepare(const PrepareOptions& options) {
   fs::create_directories(scratch);
   fs::create_directories(testsDir);
 
-  if (options.valuerCheck) {
+  // A plan of extra tests is neither scored by the valuer nor judged.
+  const bool judged = options.judge && !plan.unscored;
+  if (options.valuerCheck && !plan.unscored) {
     progress.begin("checking the plan against the valuer's table");
     checkValuerTable(options.binDir, plan.total, scratch);
     progress.end("it scores exactly tests 1-" + std::to_string(plan.total));
   }
 
   const TestCost cost = makeTests(plan, options, scratch, testsDir, progress);
-  proveTests(plan, options, testsDir, scratch, staging.path(), progress);
+  proveTests(plan, options, judged, testsDir, scratch, staging.path(), progress);
 
   progress.begin("writing problem.cfg, the Makefile and the sources ejudge builds");
   writeProblemConfig(options, staging.path());
@@ -106,9 +108,9 @@ void prepare(const PrepareOptions& options) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   printSummary(summary, options.outDir, cost, seconds);
 
-  if (options.judge) judgeStaged(options, staging);
+  if (judged) judgeStaged(options, staging);
   install(staging, options.outDir);
-  if (options.judge)
+  if (judged)
     std::printf("Report: %s and %s\n", (options.outDir / "report.md").c_str(),
                 (options.outDir / "report.svg").c_str());
 }

@@ -52,7 +52,9 @@ TestPlan readTestPlan(const fs::path& path) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const auto w = wordsOf(line);
     if (w.empty() || w[0][0] == '#') continue;
-    if (w[0] == "tests") {
+    if (w[0] == "unscored" && w.size() == 1) {
+      plan.unscored = true;
+    } else if (w[0] == "tests") {
       if (plan.total != 0) fail(plan, lineNumber, "the number of tests is given twice");
       if (w.size() != 2 || (plan.total = positiveNumber(w[1])) == 0 || plan.total > kMostTests)
         fail(plan, lineNumber,

@@ -35,6 +35,9 @@ struct TestPlan {
   int total = 0;
   std::vector<PlanGroup> groups;  // in test order, covering 1..total
   std::vector<PlanSource> sources;
+  // Extra tests beside the scored set: no valuer table scores them and no
+  // expectations judge the solutions on them.
+  bool unscored = false;
 };
 
 // Reads and checks the plan's own consistency; throws PrepareError naming
