@@ -7,6 +7,7 @@
 #include <string>
 
 #include "invoker.h"
+#include "problem_directory.h"
 #include "run_program.h"
 
 namespace {
@@ -96,6 +97,30 @@ TEST(JudgeInvoker, LetsARunGoOnUpToTheKillCap) {
   EXPECT_EQ(verdictName(spin.verdict), std::string("TL")) << spin.detail;
   EXPECT_TRUE(spin.stopped);
   EXPECT_GT(spin.cpuMillis, 500);  // stopped at the cap, not at the limit
+}
+
+// The output limit is problem.cfg's max_file_size, as ejudge's; without it,
+// 16 times the largest answer file, and at least 1 MiB.
+TEST(JudgeProblemDirectory, TakesTheOutputLimitFromTheConfigOrTheLargestAnswer) {
+  const struct {
+    std::string setting;
+    long largestAnswer, outputBytes;
+  } cases[] = {
+      {"max_file_size = 2M\n", 100000, 2L << 20},
+      {"", 100000, 1600000},
+      {"", 1000, 1L << 20},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "tests");
+    writeFile(dir / "problem.cfg", "[problem]\ntime_limit_millis = 300\n" + c.setting);
+    writeFile(dir / "tests" / "001.dat", "1\n");
+    writeFile(dir / "tests" / "001.ans", "OK\n");
+    writeFile(dir / "tests" / "002.dat", "1\n");
+    writeFile(dir / "tests" / "002.ans", std::string(c.largestAnswer, 'x'));
+    EXPECT_EQ(loadProblemDirectory(dir.path()).limits.outputBytes, c.outputBytes)
+        << c.setting << c.largestAnswer;
+  }
 }
 
 }  // namespace
