@@ -1,5 +1,6 @@
 // The invoker: one stand-in solution run as a judge runs it, on tests whose
-// second line tells the stand-in how to behave.
+// second line tells the stand-in how to behave, and the output limit of a
+// problem directory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
