@@ -42,10 +42,25 @@ constexpr int kValuerScored = 0;
 constexpr int kValuerBrokenTable = 43;
 constexpr int kValuerWriteFailure = 44;
 
-// prepare_package: any failure, after its message.
+// prepare_package: any failure, after its message; a command line it cannot use.
 constexpr int kPrepareFailure = 1;
+constexpr int kPrepareUsage = 2;
 
 // judge_solutions: every expectation held; one broke; an error stopped it.
 constexpr int kJudgeExpectationsHeld = 0;
 constexpr int kJudgeExpectationBroken = 1;
 constexpr int kJudgeError = 2;
+// judge_solutions --measure: a time limit suggested; none separates the solutions.
+constexpr int kJudgeLimitSuggested = 0;
+constexpr int kJudgeNoSeparatingLimit = 1;
+
+// judge: every test passed; some test failed, or the source did not compile;
+// an error of the tool stopped it.
+constexpr int kWorkbenchJudgePassed = 0;
+constexpr int kWorkbenchJudgeFailed = 1;
+// stress: the program and the reference agreed on every seed; they disagreed
+// (the test is written); an error, the reference failing on a test included.
+constexpr int kWorkbenchStressAgreed = 0;
+constexpr int kWorkbenchStressDisagreed = 1;
+// Either: an error of the tool, or a command line it cannot use.
+constexpr int kWorkbenchError = 2;

@@ -11,10 +11,16 @@
 
 namespace {
 
+PlanGroup group(const std::string& name, int first, int last) {
+  PlanGroup g;
+  g.name = name;
+  g.first = first;
+  g.last = last;
+  return g;
+}
+
 // Three ways a solution can stand to the limit, in two groups of two tests.
 const char kExpectations[] =
-    "group small 1-2\n"
-    "group large 3-4\n"
     "fast small permit OK\n"
     "fast large permit OK\n"
     "fast score 100\n"
@@ -31,7 +37,8 @@ struct Timings {
 
 TimeMargins marginsFor(const Timings& timings, long limit, long cap) {
   std::istringstream text(kExpectations);
-  static const Expectations e = parseExpectations(text, "made-up");
+  static const Expectations e =
+      parseExpectations(text, "made-up", {group("small", 1, 2), group("large", 3, 4)});
   static std::vector<std::vector<RunOutcome>> outcomes;
   outcomes.clear();
   for (const auto* times : {&timings.fast, &timings.slow, &timings.maybe}) {

@@ -211,6 +211,22 @@ TEST(ProofRecord, KeepsEveryByteOfTheVerdictsItRecords) {
   EXPECT_THROW(proofRecordFromText("bad-file\tonly two\n"), std::runtime_error);
 }
 
+TEST(ProofRecord, KeepsTheGroupsAndEachTestsCoverage) {
+  ProofRecord record;
+  record.groups = {{"sample", 1, 1}, {"rest", 2, 3}};
+  record.coverage = {TestCoverage{{"n", 4, 4, 1, 100000}, {"l", -5, 9, -1000000000, 1000000000}},
+                     std::nullopt, TestCoverage{{"n", 1, 1, 1, 100000}}};
+  const ProofRecord read = proofRecordFromText(proofRecordText(record));
+  ASSERT_EQ(read.groups.size(), 2u);
+  EXPECT_EQ(read.groups[1].name, "rest");
+  EXPECT_EQ(read.groups[1].last, 3);
+  ASSERT_EQ(read.coverage.size(), 3u);
+  EXPECT_EQ(coverageText(*read.coverage[0]), "n 4 4 1 100000\nl -5 9 -1000000000 1000000000\n");
+  EXPECT_FALSE(read.coverage[1]);
+  EXPECT_EQ(coverageText(*read.coverage[2]), "n 1 1 1 100000\n");
+  EXPECT_THROW(proofRecordFromText("tests\t2\ncoverage\t3\tn\t1\t1\t1\t1\n"), std::runtime_error);
+}
+
 TEST(ValidatorTrial, AHandWrittenFileNeedsItsLineBesideIt) {
   TempDir dir;
   writeFile(dir / "lonely.dat", "x");

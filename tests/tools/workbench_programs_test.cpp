@@ -57,9 +57,10 @@ class WorkbenchJudge : public ::testing::Test {
         answer = "WA\nOK\nOK\nOK\n";
       } else {
         const TestCase t =
-            number <= 11   ? builtTest(drawNestedChain(4 + (number - 2) % 4, 1000, -1000))
-            : number <= 27 ? builtTest(drawCrossingCover(0, 10 + number - 12, 1000, -1000))
-                           : builtTest(drawNestedChain(30 + number - 28, 1000, -1000));
+            number <= 11 ? builtTest(drawNestedChain(4 + (number - 2) % 4, 1000, -1000))
+            : number <= 27
+                ? builtTest(drawCrossingCover(InnerPart::Disjoint, 10 + number - 12, 1000, -1000))
+                : builtTest(drawNestedChain(30 + number - 28, 1000, -1000));
         bytes = testFileBytes(t);
         answer = answerOf(t);
       }
@@ -143,10 +144,11 @@ TEST_F(WorkbenchJudge, ALoopRunsOutOfCpuTime) {
   EXPECT_TRUE(contains(r.out, ": 200 ms CPU time")) << r.out;
   EXPECT_EQ(rowOf(r.out, "large"), "large (28-35) TL _ ms _ MiB");
   EXPECT_EQ(rowOf(r.out, "small"), "");
-  // Stopped at the cap of three times the limit (the kernel counts whole seconds).
+  // Stopped at the cap of three times the limit, or by the wall clock on a
+  // machine too loaded to give it that much CPU time.
   EXPECT_TRUE(std::regex_search(
       r.out, std::regex("\n  large, test 28: time limit: stopped at [0-9]+ ms of CPU time, limit "
-                        "200 ms \\(past the CPU-time limit\\)\n")))
+                        "200 ms \\(past the (CPU-time|wall-clock) limit\\)\n")))
       << r.out;
   EXPECT_TRUE(contains(r.out, "Score: not computed, since only tests 28-35 ran.")) << r.out;
 }

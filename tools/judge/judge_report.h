@@ -18,21 +18,21 @@ struct SolutionResult {
 };
 
 // "OK" when the whole group got one verdict, "14 OK, 2 TL" otherwise.
-std::string groupVerdicts(const std::vector<RunOutcome>& outcomes, const GroupRange& group);
+std::string groupVerdicts(const std::vector<RunOutcome>& outcomes, const PlanGroup& group);
 
 // "OK 12 ms" when the whole group got one verdict, "14 OK, 2 TL 2004 ms"
 // otherwise; the time is the group's slowest CPU time.
-std::string groupCell(const std::vector<RunOutcome>& outcomes, const GroupRange& group);
+std::string groupCell(const std::vector<RunOutcome>& outcomes, const PlanGroup& group);
 
 // Rows of cells as text columns, each as wide as its widest cell.
 std::string alignedColumns(const std::vector<std::vector<std::string>>& rows);
 
 // The table printed at the end of a judging, with the broken expectations below it.
 std::string textTable(const std::vector<SolutionResult>& results,
-                      const std::vector<GroupRange>& groups);
+                      const std::vector<PlanGroup>& groups);
 
 std::string markdownReport(const std::vector<SolutionResult>& results,
-                           const std::vector<GroupRange>& groups, const ProblemDirectory& problem,
+                           const std::vector<PlanGroup>& groups, const ProblemDirectory& problem,
                            const std::string& chartFile);
 
 // A hand-written SVG: each solution's CPU time per test against n on a

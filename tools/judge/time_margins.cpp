@@ -45,11 +45,11 @@ bool nearerToFlip(TimeDuty duty, long a, long b, long limitMillis) {
   return false;
 }
 
-void addSolutionMargins(const TimedSolution& solution, const std::vector<GroupRange>& groups,
+void addSolutionMargins(const TimedSolution& solution, const std::vector<PlanGroup>& groups,
                         long limitMillis, std::vector<TimeMargin>& margins) {
   for (TimeDuty duty : {TimeDuty::Finish, TimeDuty::RunOut, TimeDuty::Either}) {
     TimeMargin nearest;
-    for (const GroupRange& group : groups) {
+    for (const PlanGroup& group : groups) {
       if (dutyOf(solution.expectation->groups.at(group.name)) != duty) continue;
       for (int t = group.first; t <= group.last; ++t) {
         const RunOutcome& run = solution.outcomes->at(t - 1);
@@ -121,7 +121,7 @@ const char* dutyName(TimeDuty duty) {
 }
 
 TimeMargins measureTimeMargins(const std::vector<TimedSolution>& solutions,
-                               const std::vector<GroupRange>& groups, long limitMillis,
+                               const std::vector<PlanGroup>& groups, long limitMillis,
                                long capMillis) {
   TimeMargins result;
   result.limitMillis = limitMillis;

@@ -59,7 +59,7 @@ struct TimedSolution {
 };
 
 TimeMargins measureTimeMargins(const std::vector<TimedSolution>& solutions,
-                               const std::vector<GroupRange>& groups, long limitMillis,
+                               const std::vector<PlanGroup>& groups, long limitMillis,
                                long capMillis);
 
 // "must finish", "must run out of time", "may do either".

@@ -1,5 +1,6 @@
 // What the preparation proves of its tests once they are made: the validator
-// tried on bad files. The record of it goes into the problem directory.
+// tried on bad files, and the bounds of the format the tests reach. The
+// record of it goes into the problem directory.
 #pragma once
 
 #include <filesystem>
@@ -9,8 +10,8 @@
 #include "test_plan.h"
 
 // Throws PrepareError when the validator admits a bad file or rejects one
-// with another line; writes proof.txt (and, without a judging to come,
-// report.md) into `outDir`.
-void proveTests(const TestPlan& plan, const PrepareOptions& options,
+// with another line; writes proof.txt (and, unless the tests are `judged`
+// next, report.md) into `outDir`.
+void proveTests(const TestPlan& plan, const PrepareOptions& options, bool judged,
                 const std::filesystem::path& testsDir, const std::filesystem::path& scratch,
                 const std::filesystem::path& outDir, StepProgress& progress);

@@ -4,23 +4,25 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <limits>
 
 #include "ejudge_files.h"
 #include "ejudge_settings.h"
 #include "file_text.h"
+#include "number_text.h"
 #include "output_lock.h"
 #include "package_proof.h"
 #include "package_steps.h"
 #include "package_summary.h"
 #include "prepare_error.h"
 #include "prepare_options.h"
+#include "problem_contract.h"
 #include "problem_install.h"
 #include "process_run.h"
 #include "scratch_dir.h"
 #include "step_progress.h"
 #include "test_making.h"
 #include "test_plan.h"
-#include "text_scan.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +42,7 @@ ProcessEnd runJudgeSolutions(const PrepareOptions& options, const fs::path& stag
   spec.args = {
       "--problem",      staged.string(),
       "--bin",          options.binDir.string(),
+      "--plan",         options.planFile.string(),
       "--expectations", (options.sourceDir / "package" / options.set.expectationsFile).string(),
       "--jobs",         std::to_string(options.jobs),
       "--staged"};
@@ -68,19 +71,20 @@ PrepareOptions withSuggestedTimeLimit(const PrepareOptions& options, const fs::p
   const ScratchDir scratch("quelmar-measure");
   const fs::path suggestion = scratch / "suggested-limit";
   const ProcessEnd end = runJudgeSolutions(options, staged, {"--measure", suggestion.string()});
-  if (end.signal == 0 && end.exitStatus == 1)
+  if (end.signal == 0 && end.exitStatus == kJudgeNoSeparatingLimit)
     throw PrepareError(
         "no time limit separates the solutions (see the margins above); give one "
         "with --time-limit MS");
   if (!end.succeeded())
     throw PrepareError("the measuring pass failed (judge_solutions ended with " + end.describe() +
                        ")");
-  PrepareOptions measured = options;
   std::string written = readFileText(suggestion);
   while (!written.empty() && written.back() == '\n') written.pop_back();
-  measured.timeLimitMillis = positiveNumber(written);
-  if (measured.timeLimitMillis == 0)
+  const auto millis = parseWholeNumber(written, 1, std::numeric_limits<int>::max());
+  if (!millis)
     throw PrepareError("the measuring pass suggested no time limit in " + suggestion.string());
+  PrepareOptions measured = options;
+  measured.timeLimitMillis = static_cast<int>(*millis);
   if (!measured.realTimeLimitGiven)
     measured.realTimeLimitSeconds = defaultRealTimeLimitSeconds(measured.timeLimitMillis);
   else if (measured.realTimeLimitSeconds * 1000LL < measured.timeLimitMillis)
@@ -130,14 +134,16 @@ void prepare(const PrepareOptions& options) {
   fs::create_directories(scratch);
   fs::create_directories(testsDir);
 
-  if (options.valuerCheck) {
+  // A plan of extra tests is neither scored by the valuer nor judged.
+  const bool judged = options.judge && !plan.unscored;
+  if (options.valuerCheck && !plan.unscored) {
     progress.begin("checking the plan against the valuer's table");
     checkValuerTable(options.binDir, plan.total, scratch);
     progress.end("it scores exactly tests 1-" + std::to_string(plan.total));
   }
 
   const TestCost cost = makeTests(plan, options, scratch, testsDir, progress);
-  proveTests(plan, options, testsDir, scratch, staging.path(), progress);
+  proveTests(plan, options, judged, testsDir, scratch, staging.path(), progress);
 
   progress.begin("writing problem.cfg, the Makefile and the sources ejudge builds");
   writeProblemConfig(options, staging.path());
@@ -152,11 +158,11 @@ void prepare(const PrepareOptions& options) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   printSummary(summary, options.outDir, cost, seconds);
 
-  if (options.judge)
+  if (judged)
     judgeStaged(options.autoTimeLimit ? withSuggestedTimeLimit(options, staging.path()) : options,
                 staging);
   install(staging, options.outDir);
-  if (options.judge)
+  if (judged)
     std::printf("Report: %s and %s\n", (options.outDir / "report.md").c_str(),
                 (options.outDir / "report.svg").c_str());
 }
@@ -170,7 +176,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::fflush(stdout);
     std::fprintf(stderr, "\nprepare: error: %s\n", e.what());
-    return 1;
+    return kPrepareFailure;
   }
   return 0;
 }

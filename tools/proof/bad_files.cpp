@@ -8,6 +8,7 @@
 #include "file_text.h"
 #include "mutations.h"
 #include "parallel.h"
+#include "problem_contract.h"
 #include "process_run.h"
 #include "visible_text.h"
 
@@ -27,7 +28,7 @@ BadFileVerdict verdictOf(const BadFile& file, const ProcessEnd& end, const std::
   v.expected = file.expected;
   v.printed = printed;
   v.ending = end.describe();
-  v.held = end.startErrno == 0 && end.signal == 0 && end.exitStatus == 3 &&
+  v.held = end.startErrno == 0 && end.signal == 0 && end.exitStatus == kValidatorRejected &&
            printed == file.expected + "\n";
   return v;
 }

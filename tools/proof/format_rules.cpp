@@ -52,14 +52,14 @@ class LineReader {
 };
 
 void readFormat(LineReader& in) {
-  const long long n = in.number(1, kMostSegments);
+  const long long n = in.number(1, kMaxSegments);
   in.lineEnd();
   std::unordered_set<std::uint64_t> seen;
   seen.reserve(static_cast<size_t>(n));
   for (long long i = 0; i < n; ++i) {
-    const long long l = in.number(-kCoordinateBound, kCoordinateBound);
+    const long long l = in.number(-kCoordinateLimit, kCoordinateLimit);
     in.blank();
-    const long long r = in.number(l + 1, kCoordinateBound);
+    const long long r = in.number(l + 1, kCoordinateLimit);
     in.lineEnd();
     // Both ends fit in 32 bits here.
     if (!seen.insert(static_cast<std::uint64_t>(static_cast<std::uint32_t>(l)) << 32 |

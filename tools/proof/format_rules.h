@@ -9,10 +9,7 @@
 #include <string>
 
 #include "number_lines.h"
-
-// The format's limits.
-constexpr long long kMostSegments = 100000;
-constexpr long long kCoordinateBound = 1000000000;
+#include "problem_contract.h"
 
 // The verdict line of the first rule `lines` breaks ("FAIL Integer 5
 // violates the range [0, 4] (stdin)"), or nothing when the file is admitted.

@@ -110,12 +110,12 @@ std::vector<ByteChange> byteChanges(const std::string& test) {
 std::vector<NumberChange> numberChanges(long long n) {
   std::vector<NumberChange> changes = {
       {"n = 0", [](TestLines& t) { t.count()[0] = 0; }},
-      {"n = 100001", [](TestLines& t) { t.count()[0] = kMostSegments + 1; }},
+      {"n = 100001", [](TestLines& t) { t.count()[0] = kMaxSegments + 1; }},
       {"n one more than the segment lines given", [](TestLines& t) { ++t.count()[0]; }},
       {"n one less than the segment lines given", [](TestLines& t) { --t.count()[0]; }},
       {"l of segment 1 = -1000000001",
-       [](TestLines& t) { t.segment(1)[0] = -kCoordinateBound - 1; }},
-      {"r of segment 1 = 1000000001", [](TestLines& t) { t.segment(1)[1] = kCoordinateBound + 1; }},
+       [](TestLines& t) { t.segment(1)[0] = -kCoordinateLimit - 1; }},
+      {"r of segment 1 = 1000000001", [](TestLines& t) { t.segment(1)[1] = kCoordinateLimit + 1; }},
       {"segment 1 with l = r", [](TestLines& t) { t.segment(1)[1] = t.segment(1)[0]; }},
       {"segment 1 with l > r (its ends swapped)",
        [](TestLines& t) { std::swap(t.segment(1)[0], t.segment(1)[1]); }},

@@ -6,11 +6,18 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "coverage.h"
 #include "validator_trial.h"
 
 struct ProofRecord {
+  std::vector<NamedRange> groups;  // the plan's groups, in test order
   ValidatorTrial validator;
+  std::vector<std::optional<TestCoverage>> coverage;  // test t at t - 1
+
+  // The coverage by group, then over every test.
+  std::vector<CoverageGroup> coverageGroups() const { return coverageByGroup(coverage, groups); }
 };
 
 constexpr const char* kProofRecordName = "proof.txt";

@@ -105,6 +105,8 @@ std::string failureDetails(const FailedRun& run) {
       return timeLimit(run);
     case Verdict::MemoryLimit:
       return memoryLimit(run);
+    case Verdict::OutputLimit:
+      return "output limit: " + run.outcome.detail;
     case Verdict::Ok:
       break;
   }

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <thread>
 
-#include "decimal_text.h"
 #include "expectations.h"
 #include "failure_details.h"
 #include "invoker.h"
 #include "judge_report.h"
+#include "number_text.h"
+#include "option_table.h"
+#include "own_folder.h"
 #include "parallel.h"
 #include "problem_contract.h"
 #include "problem_directory.h"
@@ -29,27 +31,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kUsage[] =
+const char kIntro[] =
     "Usage: judge FILE [OPTION]...\n"
     "Judges one program on the prepared tests as ejudge would. FILE is a C++\n"
     "source, compiled the way the problem directory's Makefile compiles the\n"
     "solution, or an executable. Prints each group's verdicts, slowest CPU time\n"
     "and peak memory, the valuer's score, and what went wrong on the first\n"
     "failing test of each group.\n"
-    "\n"
-    "  --tests A-B|N|GROUP  only these tests: a range, one test, or a group\n"
-    "  --time-limit MS      CPU time limit per test (default: problem.cfg's)\n"
-    "  --problem DIR        the problem directory (default build/package/quelmar)\n"
-    "  --plan FILE          the test plan whose groups are shown and can be chosen\n"
-    "                       (default package/tests.plan)\n"
-    "  --keep               keep the run folders of the failing tests, and say where\n"
-    "  --jobs N             tests run at once (default: the machine's cores)\n"
-    "  --help               show this text\n"
+    "\n";
+const char kOutro[] =
     "\n"
     "Exit status: 0 when every test passed, 1 when some test failed or FILE does\n"
     "not compile, 2 on an error of the tool.\n";
 
-constexpr int kAllPassed = 0, kSomeFailed = 1, kToolError = 2;
+// The most a time limit of the command line may be.
+constexpr long kLargestTimeLimit = 1000000;
+constexpr unsigned kMostJobs = 1024;
 
 struct Options {
   fs::path file;
@@ -62,55 +59,26 @@ struct Options {
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
 };
 
-[[noreturn]] void usageError(const std::string& message) {
-  std::fprintf(stderr, "judge: %s\nTry --help.\n", message.c_str());
-  std::exit(kToolError);
-}
-
-fs::path ownFolder(const char* argv0) {
-  std::error_code error;
-  fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) self = fs::absolute(argv0);
-  return self.parent_path();
-}
-
-long positive(const std::string& option, const std::string& text) {
-  const auto value = parseDecimal(text);
-  if (!value || *value == 0) usageError(option + " needs a positive number, not " + text);
-  return *value;
-}
-
 Options parseOptions(int argc, char** argv) {
   Options o;
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= args.size()) usageError(a + " needs a value");
-      return args[++i];
-    };
-    if (a == "--help") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
-    } else if (a == "--tests") {
-      o.tests = value();
-    } else if (a == "--time-limit") {
-      o.timeLimitMillis = positive(a, value());
-    } else if (a == "--problem") {
-      o.problem = value();
-    } else if (a == "--plan") {
-      o.plan = value();
-    } else if (a == "--keep") {
-      o.keep = true;
-    } else if (a == "--jobs") {
-      o.jobs = static_cast<unsigned>(positive(a, value()));
-    } else if (a.rfind("--", 0) == 0 || !o.file.empty()) {
-      usageError("unknown option " + a);
-    } else {
-      o.file = a;
-    }
-  }
-  if (o.file.empty()) usageError("no FILE to judge");
+  auto path = [](fs::path& target) { return [&target](const std::string& v) { target = v; }; };
+  OptionTable table("judge", kIntro, kOutro, kWorkbenchError);
+  table.operand("no FILE to judge", path(o.file));
+  table.value("--tests", "A-B|N|GROUP", "only these tests: a range, one test, or a group",
+              [&o](const std::string& v) { o.tests = v; });
+  table.number("--time-limit", "MS", "CPU time limit per test (default: problem.cfg's)",
+               o.timeLimitMillis, kLargestTimeLimit);
+  table.value("--problem", "DIR", "the problem directory (default build/package/quelmar)",
+              path(o.problem));
+  table.value("--plan", "FILE",
+              "the test plan whose groups are shown and can be chosen\n"
+              "(default package/tests.plan)",
+              path(o.plan));
+  table.flag("--keep", "keep the run folders of the failing tests, and say where",
+             [&o] { o.keep = true; });
+  table.number("--jobs", "N", "tests run at once (default: the machine's cores)", o.jobs,
+               kMostJobs);
+  table.parse(argc, argv);
   o.bin = ownFolder(argv[0]);
   if (o.problem.empty()) o.problem = o.bin.parent_path() / "package" / "quelmar";
   if (o.plan.empty()) o.plan = fs::path(QUELMAR_SOURCE_DIR) / "package" / "tests.plan";
@@ -119,7 +87,7 @@ Options parseOptions(int argc, char** argv) {
 
 // The scoring groups of the plan, or one group of every test when the plan
 // has none or numbers another set of tests.
-std::vector<GroupRange> problemGroups(const fs::path& planFile, size_t testCount) {
+std::vector<PlanGroup> problemGroups(const fs::path& planFile, size_t testCount) {
   const TestPlan plan = readTestPlan(planFile);
   if (plan.groups.empty() || plan.total != static_cast<int>(testCount)) {
     if (!plan.groups.empty())
@@ -127,23 +95,25 @@ std::vector<GroupRange> problemGroups(const fs::path& planFile, size_t testCount
                   planFile.c_str(), plan.total, testCount);
     return {{"all", 1, static_cast<int>(testCount)}};
   }
-  std::vector<GroupRange> groups;
+  std::vector<PlanGroup> groups;
   for (const PlanGroup& g : plan.groups) groups.push_back({g.name, g.first, g.last});
   return groups;
 }
 
 // "--tests" as a range of test numbers: "A-B", "N" or a group's name.
-GroupRange selectedTests(const std::string& text, const std::vector<GroupRange>& groups,
-                         int testCount) {
+PlanGroup selectedTests(const std::string& text, const std::vector<PlanGroup>& groups,
+                        int testCount) {
   if (text.empty()) return {"", 1, testCount};
-  for (const GroupRange& g : groups)
+  for (const PlanGroup& g : groups)
     if (g.name == text) return g;
   const size_t dash = text.find('-');
-  const auto first = parseDecimal(text.substr(0, dash));
-  const auto last = dash == std::string::npos ? first : parseDecimal(text.substr(dash + 1));
-  if (!first || !last || *first < 1 || *first > *last || *last > testCount) {
+  const auto first = parseWholeNumber(std::string_view(text).substr(0, dash), 1, testCount);
+  const auto last = dash == std::string::npos
+                        ? first
+                        : parseWholeNumber(std::string_view(text).substr(dash + 1), 1, testCount);
+  if (!first || !last || *first > *last) {
     std::string names;
-    for (const GroupRange& g : groups) names += ", " + g.name;
+    for (const PlanGroup& g : groups) names += ", " + g.name;
     throw std::runtime_error("--tests " + text + " is neither a range of tests 1-" +
                              std::to_string(testCount) + " nor a group (" + names.substr(2) + ")");
   }
@@ -151,10 +121,10 @@ GroupRange selectedTests(const std::string& text, const std::vector<GroupRange>&
 }
 
 // The groups as far as they lie in the selected tests.
-std::vector<GroupRange> groupsWithin(const std::vector<GroupRange>& groups,
-                                     const GroupRange& selected) {
-  std::vector<GroupRange> within;
-  for (GroupRange g : groups) {
+std::vector<PlanGroup> groupsWithin(const std::vector<PlanGroup>& groups,
+                                    const PlanGroup& selected) {
+  std::vector<PlanGroup> within;
+  for (PlanGroup g : groups) {
     g.first = std::max(g.first, selected.first);
     g.last = std::min(g.last, selected.last);
     if (g.first <= g.last) within.push_back(g);
@@ -167,7 +137,7 @@ fs::path runFolder(const fs::path& scratch, int test) {
 }
 
 std::vector<RunOutcome> runTests(const std::string& program, const ProblemDirectory& problem,
-                                 const GroupRange& selected, unsigned jobs,
+                                 const PlanGroup& selected, unsigned jobs,
                                  const fs::path& scratch) {
   std::vector<RunOutcome> outcomes(problem.tests.size());
   std::vector<const ProblemTest*> chosen;
@@ -196,9 +166,9 @@ std::string mebibytes(long kib) {
 }
 
 void printGroupTable(const std::vector<RunOutcome>& outcomes,
-                     const std::vector<GroupRange>& groups) {
+                     const std::vector<PlanGroup>& groups) {
   std::vector<std::vector<std::string>> rows{{"group", "verdicts", "slowest", "peak memory"}};
-  for (const GroupRange& g : groups) {
+  for (const PlanGroup& g : groups) {
     long slowest = 0, peak = 0;
     for (int t = g.first; t <= g.last; ++t) {
       slowest = std::max(slowest, outcomes[t - 1].cpuMillis);
@@ -211,7 +181,7 @@ void printGroupTable(const std::vector<RunOutcome>& outcomes,
 }
 
 void printScore(const Options& o, const std::vector<RunOutcome>& outcomes,
-                const GroupRange& selected, const fs::path& scratch) {
+                const PlanGroup& selected, const fs::path& scratch) {
   if (selected.first != 1 || selected.last != static_cast<int>(outcomes.size())) {
     std::printf("\nScore: not computed, since only tests %d-%d ran.\n", selected.first,
                 selected.last);
@@ -228,9 +198,9 @@ void printScore(const Options& o, const std::vector<RunOutcome>& outcomes,
 }
 
 std::vector<int> firstFailures(const std::vector<RunOutcome>& outcomes,
-                               const std::vector<GroupRange>& groups) {
+                               const std::vector<PlanGroup>& groups) {
   std::vector<int> failing;
-  for (const GroupRange& g : groups)
+  for (const PlanGroup& g : groups)
     for (int t = g.first; t <= g.last; ++t)
       if (outcomes[t - 1].verdict != Verdict::Ok) {
         failing.push_back(t);
@@ -239,7 +209,7 @@ std::vector<int> firstFailures(const std::vector<RunOutcome>& outcomes,
   return failing;
 }
 
-void printFailures(const std::vector<RunOutcome>& outcomes, const std::vector<GroupRange>& groups,
+void printFailures(const std::vector<RunOutcome>& outcomes, const std::vector<PlanGroup>& groups,
                    const ProblemDirectory& problem, const fs::path& scratch) {
   const std::vector<int> failing = firstFailures(outcomes, groups);
   if (failing.empty()) return;
@@ -254,7 +224,7 @@ void printFailures(const std::vector<RunOutcome>& outcomes, const std::vector<Gr
                         folder / "stderr.txt",
                         problem.limits.timeMillis,
                         problem.limits.memoryBytes};
-    const auto group = std::find_if(groups.begin(), groups.end(), [&](const GroupRange& g) {
+    const auto group = std::find_if(groups.begin(), groups.end(), [&](const PlanGroup& g) {
       return g.first <= t && t <= g.last;
     });
     std::printf("  %s, test %d: %s\n", group->name.c_str(), t, failureDetails(run).c_str());
@@ -264,7 +234,7 @@ void printFailures(const std::vector<RunOutcome>& outcomes, const std::vector<Gr
 // Leaves the run folders of the failing tests, each ready for a run by
 // hand, and removes the others.
 void keepFailingRuns(ScratchDir& scratch, const std::vector<RunOutcome>& outcomes,
-                     const ProblemDirectory& problem, const GroupRange& selected,
+                     const ProblemDirectory& problem, const PlanGroup& selected,
                      const fs::path& program) {
   int kept = 0;
   for (int t = selected.first; t <= selected.last; ++t) {
@@ -291,9 +261,9 @@ int judge(const Options& o) {
   // A run past the limit goes on to the cap, so a near miss shows as one.
   problem.limits.killCapMillis = kMeasureCapFactor * problem.limits.timeMillis;
   const int testCount = static_cast<int>(problem.tests.size());
-  const std::vector<GroupRange> allGroups = problemGroups(o.plan, problem.tests.size());
-  const GroupRange selected = selectedTests(o.tests, allGroups, testCount);
-  const std::vector<GroupRange> groups = groupsWithin(allGroups, selected);
+  const std::vector<PlanGroup> allGroups = problemGroups(o.plan, problem.tests.size());
+  const PlanGroup selected = selectedTests(o.tests, allGroups, testCount);
+  const std::vector<PlanGroup> groups = groupsWithin(allGroups, selected);
 
   ScratchDir scratch("quelmar-judge");
   fs::path program;
@@ -301,7 +271,7 @@ int judge(const Options& o) {
     program = submissionProgram(o.file, o.problem, scratch.path());
   } catch (const CompileError& e) {
     std::printf("Compilation error: %s\n", e.what());
-    return kSomeFailed;
+    return kWorkbenchJudgeFailed;
   }
   std::printf(
       "Judging %s on tests %d-%d of %s: %ld ms CPU time (runs go on to %ld ms), %ld MiB, %u runs "
@@ -319,7 +289,7 @@ int judge(const Options& o) {
 
   const bool passed = firstFailures(outcomes, groups).empty();
   std::printf(passed ? "\nEvery test passed.\n" : "\nSome tests failed.\n");
-  return passed ? kAllPassed : kSomeFailed;
+  return passed ? kWorkbenchJudgePassed : kWorkbenchJudgeFailed;
 }
 
 }  // namespace
@@ -331,6 +301,6 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     std::fflush(stdout);
     std::fprintf(stderr, "judge: %s\n", error.what());
-    return kToolError;
+    return kWorkbenchError;
   }
 }

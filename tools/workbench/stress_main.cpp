@@ -11,10 +11,11 @@
 #include <sstream>
 #include <thread>
 
-#include "decimal_text.h"
 #include "failure_details.h"
 #include "file_text.h"
 #include "judge_report.h"
+#include "option_table.h"
+#include "own_folder.h"
 #include "parallel.h"
 #include "problem_contract.h"
 #include "process_run.h"
@@ -31,29 +32,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kUsage[] =
+const char kIntro[] =
     "Usage: stress FILE [OPTION]...\n"
     "Runs FILE (a C++ source or an executable) and a reference on small random\n"
     "tests, one per seed, until they first disagree. That test is then shrunk\n"
     "while they still disagree, shown, and written as a test file ready for\n"
     "package/tests.plan, with both programs' outputs beside it.\n"
-    "\n"
-    "  --against PROGRAM  the reference: a program of the package, or a source or\n"
-    "                     executable (default sol_brute, exact on small tests)\n"
-    "  --seeds A-B        the seeds to try, in order (default 1-2000); a seed\n"
-    "                     gives the same test on every run\n"
-    "  --max-n N          at most N segments in a test (default 10)\n"
-    "  --time-limit MS    CPU time limit of each program on each test (default 1000)\n"
-    "  --out DIR          where the failing test goes (default package/stress)\n"
-    "  --problem DIR      whose Makefile compiles a source (default\n"
-    "                     build/package/quelmar; without one, ejudge's flags)\n"
-    "  --jobs N           tests run at once (default: the machine's cores)\n"
-    "  --help             show this text\n"
+    "\n";
+const char kOutro[] =
     "\n"
     "Exit status: 0 when they agreed on every seed, 1 when they disagreed (the\n"
     "test is written), 2 on an error (the reference failing on a test included).\n";
 
-constexpr int kAgreed = 0, kDisagreed = 1, kToolError = 2;
+constexpr long long kLargestSeed = 999999999999LL;
+constexpr long kLargestTimeLimit = 1000000;
+constexpr unsigned kMostJobs = 1024;
 
 struct Options {
   fs::path file;
@@ -68,63 +61,41 @@ struct Options {
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
 };
 
-[[noreturn]] void usageError(const std::string& message) {
-  std::fprintf(stderr, "stress: %s\nTry --help.\n", message.c_str());
-  std::exit(kToolError);
-}
-
-fs::path ownFolder(const char* argv0) {
-  std::error_code error;
-  fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) self = fs::absolute(argv0);
-  return self.parent_path();
-}
-
-long positive(const std::string& option, const std::string& text, long most) {
-  const auto value = parseDecimal(text, 12);
-  if (!value || *value == 0 || *value > most)
-    usageError(option + " needs a number from 1 to " + std::to_string(most) + ", not " + text);
-  return *value;
+// "A-B", or "N" for one seed.
+void readSeeds(const std::string& range, Options& o) {
+  const size_t dash = range.find('-');
+  o.firstSeed = OptionTable::positiveNumberOf("--seeds", range.substr(0, dash), kLargestSeed);
+  o.lastSeed = dash == std::string::npos
+                   ? o.firstSeed
+                   : OptionTable::positiveNumberOf("--seeds", range.substr(dash + 1), kLargestSeed);
+  if (o.lastSeed < o.firstSeed) throw UsageError("--seeds needs A-B with A <= B, not " + range);
 }
 
 Options parseOptions(int argc, char** argv) {
   Options o;
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= args.size()) usageError(a + " needs a value");
-      return args[++i];
-    };
-    if (a == "--help") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
-    } else if (a == "--against") {
-      o.against = value();
-    } else if (a == "--seeds") {
-      const std::string range = value();
-      const size_t dash = range.find('-');
-      o.firstSeed = positive(a, range.substr(0, dash), 999999999999L);
-      o.lastSeed = dash == std::string::npos ? o.firstSeed
-                                             : positive(a, range.substr(dash + 1), 999999999999L);
-      if (o.lastSeed < o.firstSeed) usageError(a + " needs A-B with A <= B, not " + range);
-    } else if (a == "--max-n") {
-      o.maxSegments = static_cast<int>(positive(a, value(), kMaxSegments));
-    } else if (a == "--time-limit") {
-      o.timeLimitMillis = positive(a, value(), 1000000);
-    } else if (a == "--out") {
-      o.out = value();
-    } else if (a == "--problem") {
-      o.problem = value();
-    } else if (a == "--jobs") {
-      o.jobs = static_cast<unsigned>(positive(a, value(), 1024));
-    } else if (a.rfind("--", 0) == 0 || !o.file.empty()) {
-      usageError("unknown option " + a);
-    } else {
-      o.file = a;
-    }
-  }
-  if (o.file.empty()) usageError("no FILE to stress");
+  auto path = [](fs::path& target) { return [&target](const std::string& v) { target = v; }; };
+  OptionTable table("stress", kIntro, kOutro, kWorkbenchError);
+  table.operand("no FILE to stress", path(o.file));
+  table.value("--against", "PROGRAM",
+              "the reference: a program of the package, or a source or\n"
+              "executable (default sol_brute, exact on small tests)",
+              [&o](const std::string& v) { o.against = v; });
+  table.value("--seeds", "A-B",
+              "the seeds to try, in order (default 1-2000); a seed\n"
+              "gives the same test on every run",
+              [&o](const std::string& v) { readSeeds(v, o); });
+  table.number("--max-n", "N", "at most N segments in a test (default 10)", o.maxSegments,
+               kMaxSegments);
+  table.number("--time-limit", "MS", "CPU time limit of each program on each test (default 1000)",
+               o.timeLimitMillis, kLargestTimeLimit);
+  table.value("--out", "DIR", "where the failing test goes (default package/stress)", path(o.out));
+  table.value("--problem", "DIR",
+              "whose Makefile compiles a source (default\n"
+              "build/package/quelmar; without one, ejudge's flags)",
+              path(o.problem));
+  table.number("--jobs", "N", "tests run at once (default: the machine's cores)", o.jobs,
+               kMostJobs);
+  table.parse(argc, argv);
   o.bin = ownFolder(argv[0]);
   o.source = QUELMAR_SOURCE_DIR;
   if (o.problem.empty()) o.problem = o.bin.parent_path() / "package" / "quelmar";
@@ -305,7 +276,7 @@ int stress(const Options& o) {
     programs.reference = referenceProgram(o, scratch / "reference-build").string();
   } catch (const CompileError& e) {
     std::printf("Compilation error: %s\n", e.what());
-    return kToolError;
+    return kWorkbenchError;
   }
   const std::string name = programName(o.file);
   std::printf(
@@ -319,7 +290,7 @@ int stress(const Options& o) {
   if (!finding) {
     std::printf("They agreed on all %ld tests (%.1f s).\n", o.lastSeed - o.firstSeed + 1,
                 secondsSince(start));
-    return kAgreed;
+    return kWorkbenchStressAgreed;
   }
   const TrialFiles found{scratch / ("seed-" + std::to_string(finding->seed))};
   if (finding->result.referenceFailed())
@@ -350,7 +321,7 @@ int stress(const Options& o) {
                                       programs.limits.timeMillis, programs.limits.memoryBytes})
                           .c_str());
   keepTest(smallest, files, o, name, finding->seed, scratch.path());
-  return kDisagreed;
+  return kWorkbenchStressDisagreed;
 }
 
 }  // namespace
@@ -362,6 +333,6 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     std::fflush(stdout);
     std::fprintf(stderr, "stress: %s\n", error.what());
-    return kToolError;
+    return kWorkbenchError;
   }
 }

@@ -20,11 +20,15 @@ const Shape kShapes[] = {
     {"disjoint", drawDisjoint},
     {"staircase", drawStaircase},
     {"crossing cover over disjoint",
-     [](int n, int hi, int lo) { return drawCrossingCover(0, n, hi, lo); }},
+     [](int n, int hi, int lo) { return drawCrossingCover(InnerPart::Disjoint, n, hi, lo); }},
     {"crossing cover over staircase",
-     [](int n, int hi, int lo) { return drawCrossingCover(1, n, hi, lo); }},
-    {"shared left end", [](int n, int hi, int lo) { return drawSharedEndChain(0, n, hi, lo); }},
-    {"shared right end", [](int n, int hi, int lo) { return drawSharedEndChain(1, n, hi, lo); }},
+     [](int n, int hi, int lo) { return drawCrossingCover(InnerPart::Staircase, n, hi, lo); }},
+    {"shared left end",
+     [](int n, int hi, int lo) { return drawSharedEndChain(ChainSide::SharedLeftEnd, n, hi, lo); }},
+    {"shared right end",
+     [](int n, int hi, int lo) {
+       return drawSharedEndChain(ChainSide::SharedRightEnd, n, hi, lo);
+     }},
     {"one minimal container each", drawFilteredRandom},
 };
 constexpr int kShapeCount = static_cast<int>(std::size(kShapes));
