@@ -136,6 +136,9 @@ void prepare(const PrepareOptions& options) {
 
   // A plan of extra tests is neither scored by the valuer nor judged.
   const bool judged = options.judge && !plan.unscored;
+  if (options.autoTimeLimit && plan.unscored)
+    throw PrepareError("--time-limit auto measures the solutions on the tests, which a plan of "
+                       "unscored tests does not judge; give a limit in ms");
   if (options.valuerCheck && !plan.unscored) {
     progress.begin("checking the plan against the valuer's table");
     checkValuerTable(options.binDir, plan.total, scratch);
