@@ -11,14 +11,6 @@
 
 namespace {
 
-PlanGroup group(const std::string& name, int first, int last) {
-  PlanGroup g;
-  g.name = name;
-  g.first = first;
-  g.last = last;
-  return g;
-}
-
 // Three ways a solution can stand to the limit, in two groups of two tests.
 const char kExpectations[] =
     "fast small permit OK\n"
@@ -38,7 +30,7 @@ struct Timings {
 TimeMargins marginsFor(const Timings& timings, long limit, long cap) {
   std::istringstream text(kExpectations);
   static const Expectations e =
-      parseExpectations(text, "made-up", {group("small", 1, 2), group("large", 3, 4)});
+      parseExpectations(text, "made-up", {PlanGroup{"small", 1, 2}, PlanGroup{"large", 3, 4}});
   static std::vector<std::vector<RunOutcome>> outcomes;
   outcomes.clear();
   for (const auto* times : {&timings.fast, &timings.slow, &timings.maybe}) {
