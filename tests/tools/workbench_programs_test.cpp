@@ -254,7 +254,8 @@ TEST_F(WorkbenchJudge, ToolErrorsEndWithStatus2) {
   EXPECT_TRUE(r.exitedWith(2)) << r.out << r.err;
 }
 
-// stress on a stand-in against sol_brute, writing into a fresh folder.
+// stress on a stand-in against sol_brute (a build of it that runs under
+// the address-space limit in every build), writing into a fresh folder.
 struct StressRun {
   RunResult result;
   long seed = 0;
@@ -262,7 +263,8 @@ struct StressRun {
 };
 
 StressRun stress(const TempDir& out, const std::string& kind, std::vector<std::string> extra) {
-  std::vector<std::string> args{standIn(kind), "--out", out.path().string()};
+  std::vector<std::string> args{standIn(kind), "--out", out.path().string(), "--against",
+                                testProgramPath("sol_brute")};
   args.insert(args.end(), extra.begin(), extra.end());
   StressRun run{runProgram(programPath("stress"), args), 0, {}};
   std::smatch seed;

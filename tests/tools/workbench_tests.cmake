@@ -13,7 +13,13 @@ foreach(kind correct wrong crash loop stdin stdout)
   list(APPEND workbench_standins ${name})
 endforeach()
 
+# The stress runs' reference, sol_brute, runs under the address-space limit
+# too: a plain build of it, under its own name in the test programs' folder.
+judge_plain_program(workbench_plain_sol_brute SOURCES ${CMAKE_SOURCE_DIR}/solutions/sol_brute.cpp
+                    LIBS problem)
+set_target_properties(workbench_plain_sol_brute PROPERTIES OUTPUT_NAME sol_brute)
+
 quelmar_test(workbench_programs_test
   SOURCES workbench_programs_test.cpp
   LIBS workbench_core
-  DEPENDS judge stress validator valuer sol_brute ${workbench_standins})
+  DEPENDS judge stress validator valuer sol_brute workbench_plain_sol_brute ${workbench_standins})

@@ -51,6 +51,7 @@ constexpr unsigned kMostJobs = 1024;
 struct Options {
   fs::path file;
   std::string against = "sol_brute";
+  std::string referenceName;  // as the messages name the reference: its file name
   long firstSeed = 1, lastSeed = 2000;
   int maxSegments = 10;
   long timeLimitMillis = 1000;
@@ -98,6 +99,7 @@ Options parseOptions(int argc, char** argv) {
   table.parse(argc, argv);
   o.bin = ownFolder(argv[0]);
   o.source = QUELMAR_SOURCE_DIR;
+  o.referenceName = fs::path(o.against).stem().string();
   if (o.problem.empty()) o.problem = o.bin.parent_path() / "package" / "quelmar";
   if (o.out.empty()) o.out = o.source / "package" / "stress";
   return o;
@@ -243,7 +245,7 @@ void keepTest(const TestCase& test, const TrialFiles& files, const Options& o,
   placeFile(o.out / (base + ".reference.out"), readFileText(files.referenceOutput()));
   std::printf("\nWritten (admitted by the validator): %s\n", shownPath(testFile).c_str());
   std::printf("with the outputs %s.program.out (%s) and %s.reference.out (%s) beside it.\n",
-              base.c_str(), name.c_str(), base.c_str(), o.against.c_str());
+              base.c_str(), name.c_str(), base.c_str(), o.referenceName.c_str());
 
   const fs::path planFolder = o.source / "package";
   const fs::path relative = fs::absolute(testFile).lexically_relative(planFolder);
@@ -282,7 +284,7 @@ int stress(const Options& o) {
   std::printf(
       "Stressing %s against %s on seeds %ld-%ld, at most %d segments a test, %u runs "
       "at once\n",
-      name.c_str(), o.against.c_str(), o.firstSeed, o.lastSeed, o.maxSegments, o.jobs);
+      name.c_str(), o.referenceName.c_str(), o.firstSeed, o.lastSeed, o.maxSegments, o.jobs);
   std::fflush(stdout);
 
   const auto start = std::chrono::steady_clock::now();
@@ -293,8 +295,9 @@ int stress(const Options& o) {
     return kWorkbenchStressAgreed;
   }
   const TrialFiles found{scratch / ("seed-" + std::to_string(finding->seed))};
-  if (finding->result.referenceFailed())
-    throw std::runtime_error("the reference " + o.against + " failed on seed " +
+  if (finding->result.referenceFailed()) {
+    scratch.release();  // the test named below stays for a look
+    throw std::runtime_error("the reference " + o.referenceName + " failed on seed " +
                              std::to_string(finding->seed) + ": " +
                              failureDetails({finding->result.reference,
                                              found.test(),
@@ -304,9 +307,10 @@ int stress(const Options& o) {
                                              programs.limits.timeMillis,
                                              programs.limits.memoryBytes}) +
                              "\n  the test: " + found.test().string());
+  }
   std::printf("Seed %ld (%s, %d segments) after %.1f s: %s gets %s against %s\n", finding->seed,
               finding->drawn.shape.c_str(), finding->drawn.test.size(), secondsSince(start),
-              name.c_str(), verdictName(finding->result.program.verdict), o.against.c_str());
+              name.c_str(), verdictName(finding->result.program.verdict), o.referenceName.c_str());
 
   int tries = 0;
   const TestCase smallest = shrunkTest(*finding, programs, scratch.path(), tries);
@@ -315,7 +319,7 @@ int stress(const Options& o) {
   if (!result.disagree()) throw std::runtime_error("the shrunk test no longer fails");
   std::printf("Shrunk from %d to %d segments in %d tries (%.1f s in all):\n",
               finding->drawn.test.size(), smallest.size(), tries, secondsSince(start));
-  printTest(smallest, files, name, o.against);
+  printTest(smallest, files, name, o.referenceName);
   std::printf("%s\n", failureDetails({result.program, files.test(), files.referenceOutput(),
                                       files.programOutput(), files.programErrors(),
                                       programs.limits.timeMillis, programs.limits.memoryBytes})
