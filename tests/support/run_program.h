@@ -121,7 +121,7 @@ struct RunOptions {
   unsigned timeoutSeconds = 120;    // a hung program is killed and reported as a signal
   // "NAME=value" settings added to its environment; the program is then
   // started through env, so it must be one that starts itself.
-  std::vector<std::string> environment;
+  std::vector<std::string> environment = {};
 };
 
 struct RunResult {
