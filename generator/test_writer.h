@@ -44,8 +44,8 @@ inline std::vector<int> outputOrder(int n, bool largeMode) {
   std::vector<int> order(n);
   for (int k = 0; k < n; ++k) order[k] = k;
   if (largeMode && n >= 2) {
-    random_t h = rnd;
-    for (int i = 1; i < n; ++i) std::swap(order[i], order[h.next(i)]);
+    random_t orderRandom = rnd;
+    for (int i = 1; i < n; ++i) std::swap(order[i], order[orderRandom.next(i)]);
   }
   return order;
 }
