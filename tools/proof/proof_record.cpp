@@ -54,8 +54,8 @@ std::string proofRecordText(const ProofRecord& record) {
     text += recordLine({"features", test, std::to_string(f.n), std::to_string(f.deepestNesting),
                         std::to_string(f.withoutContainer), std::to_string(f.wrongClaims),
                         std::to_string(f.depthBinWidth)});
-    for (const auto& [name, counts] : {std::pair{"lengths", &f.lengthCounts},
-                                       std::pair{"depths", &f.depthCounts}}) {
+    for (const auto& [name, counts] :
+         {std::pair{"lengths", &f.lengthCounts}, std::pair{"depths", &f.depthCounts}}) {
       std::vector<std::string> fields{name, test};
       for (long long c : *counts) fields.push_back(std::to_string(c));
       text += recordLine(fields);

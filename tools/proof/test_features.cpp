@@ -29,8 +29,8 @@ std::vector<bool> wrongClaimsOf(const std::string& answer, size_t n) {
     at = end + 1;
   }
   if (wrong.size() != n)
-    throw std::runtime_error("the answer holds " + std::to_string(wrong.size()) +
-                             " verdicts for " + std::to_string(n) + " segments");
+    throw std::runtime_error("the answer holds " + std::to_string(wrong.size()) + " verdicts for " +
+                             std::to_string(n) + " segments");
   return wrong;
 }
 
@@ -118,8 +118,9 @@ std::vector<TestFeatures> featuresOfTests(const std::filesystem::path& testsDir,
   runInParallel(features.size(), jobs, [&](size_t t) {
     const int number = static_cast<int>(t) + 1;
     try {
-      features[t] = featuresOf(readTestShape(readFileText(testsDir / testFileName(number, ".dat")),
-                                             readFileText(testsDir / testFileName(number, ".ans"))));
+      features[t] =
+          featuresOf(readTestShape(readFileText(testsDir / testFileName(number, ".dat")),
+                                   readFileText(testsDir / testFileName(number, ".ans"))));
     } catch (const std::exception& e) {
       throw std::runtime_error("test " + std::to_string(number) + ": " + e.what());
     }

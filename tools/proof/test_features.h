@@ -12,8 +12,8 @@
 // A test with what its files say of each segment.
 struct TestShape {
   std::vector<Segment> segments;
-  std::vector<int> depth;      // 1 + the most segments nested around it
-  std::vector<int> reference;  // the jury's container, 0-based, or kNoContainer
+  std::vector<int> depth;        // 1 + the most segments nested around it
+  std::vector<int> reference;    // the jury's container, 0-based, or kNoContainer
   std::vector<bool> wrongClaim;  // the jury's verdict on the claimed answer is WA
 };
 
