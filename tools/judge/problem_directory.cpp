@@ -1,5 +1,6 @@
 #include "problem_directory.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -58,6 +59,11 @@ JudgeLimits readLimits(const fs::path& configPath) {
     if (!bytes) throw std::runtime_error("problem.cfg: max_vm_size is not a size: " + it->second);
     limits.memoryBytes = *bytes;
   }
+  if (auto it = config.find("max_file_size"); it != config.end()) {
+    auto bytes = parseMemorySize(it->second);
+    if (!bytes) throw std::runtime_error("problem.cfg: max_file_size is not a size: " + it->second);
+    limits.outputBytes = *bytes;
+  }
   return limits;
 }
 
@@ -76,5 +82,11 @@ ProblemDirectory loadProblemDirectory(const fs::path& root) {
     problem.tests.push_back(test);
   }
   if (problem.tests.empty()) throw std::runtime_error("no tests in " + folder.string());
+  if (problem.limits.outputBytes == 0) {
+    uintmax_t largest = 0;
+    for (const ProblemTest& test : problem.tests)
+      largest = std::max(largest, fs::file_size(test.answer));
+    problem.limits.outputBytes = defaultOutputLimit(static_cast<long>(largest));
+  }
   return problem;
 }

@@ -17,7 +17,7 @@ struct ProblemTest {
 
 struct ProblemDirectory {
   std::filesystem::path root;
-  JudgeLimits limits;
+  JudgeLimits limits;  // the output limit: max_file_size, or the default for the largest answer
   std::vector<ProblemTest> tests;  // 1, 2, ... up to the first missing number, as ejudge reads them
 };
 
