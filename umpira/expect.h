@@ -51,20 +51,37 @@ inline char InStream::expectSpace() {
   return expectChar(' ');
 }
 
+inline bool InStream::endsToken(int c) const {
+  return umpira::detail::isEndOfData(*this, c) || umpira::detail::isWhitespace(c);
+}
+
 // Lenient streams skip whitespace first; strict ones demand the token here.
-inline std::string InStream::nextToken() {
+// Returns the token's first byte.
+inline int InStream::tokenStart() {
   using namespace umpira::detail;
   if (!strictMode) skipWhitespace();
-  int c = takeChar();
+  const int c = readByte();
   if (isEndOfData(*this, c) || (!strictMode && c == ctrlZ))
     finish(PresentationError, "Unexpected end of file - token expected");
   if (isWhitespace(c)) finish(PresentationError, "Unexpected white-space - token expected");
-  std::string token;
-  do {
-    token.push_back(static_cast<char>(c));
-    c = takeChar();
-  } while (!isEndOfData(*this, c) && !isWhitespace(c));
+  return c;
+}
+
+// Hands the token's bytes from `c` on to `take`, straight as they are read;
+// the byte that ends the token (whitespace or the end of the data; 0x1A is
+// part of a token) is pushed back.
+template <typename Take>
+inline void InStream::scanTokenRest(int c, Take take) {
+  while (!endsToken(c)) {
+    take(static_cast<char>(c));
+    c = readFileByte();
+  }
   pushBackChar(c);
+}
+
+inline std::string InStream::nextToken() {
+  std::string token;
+  scanTokenRest(tokenStart(), [&token](char c) { token.push_back(c); });
   return token;
 }
 
@@ -72,23 +89,29 @@ inline std::string InStream::readToken() {
   return nextToken();
 }
 
-// Strict lines must end with CR LF. A lenient line end is consumed when one
-// follows; atEoln also consumes a lone CR (reporting no line end), so
-// repeated calls on a line ending in a lone CR move on.
-inline std::string InStream::readLine() {
+// Hands the line's bytes to `take`, then deals with its end. Strict lines
+// must end with CR LF. A lenient line end is consumed when one follows;
+// atEoln also consumes a lone CR (reporting no line end), so repeated calls
+// on a line ending in a lone CR move on.
+template <typename Take>
+inline void InStream::scanLine(Take take) {
   using namespace umpira::detail;
   if (handle == nullptr) finish(PresentationError, "Expected line");
-  std::string line;
-  int c = takeChar();
+  int c = readByte();
   while (!endsLine(*this, c)) {
-    line.push_back(static_cast<char>(c));
-    c = takeChar();
+    take(static_cast<char>(c));
+    c = readFileByte();
   }
   pushBackChar(c);
   if (strictMode)
     expectEoln();
   else
     atEoln();
+}
+
+inline std::string InStream::readLine() {
+  std::string line;
+  scanLine([&line](char c) { line.push_back(c); });
   return line;
 }
 
@@ -97,5 +120,5 @@ inline std::string InStream::readString() {
 }
 
 inline void InStream::nextLine() {
-  readLine();
+  scanLine([](char) {});
 }

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "expect.h"
 #include "outcome.h"
@@ -32,12 +32,28 @@ inline std::string valueText(double x) {
 
 namespace umpira::detail {
 
-[[noreturn]] inline void failNotInteger(InStream& stream, const std::string& text) {
-  stream.finish(PresentationError, "Expected integer, but \"" + text + "\" found");
+inline bool isDigit(int c) {
+  return c >= '0' && c <= '9';
 }
 
-[[noreturn]] inline void failNotDouble(InStream& stream, const std::string& text) {
-  stream.finish(PresentationError, "Expected double, but \"" + text + "\" found");
+// `quoted` is the token as the message shows it (see quotedToken).
+[[noreturn]] inline void failNotInteger(InStream& stream, const std::string& quoted) {
+  stream.finish(PresentationError, "Expected integer, but \"" + quoted + "\" found");
+}
+
+[[noreturn]] inline void failNotDouble(InStream& stream, const std::string& quoted) {
+  stream.finish(PresentationError, "Expected double, but \"" + quoted + "\" found");
+}
+
+template <typename T>
+[[noreturn]] void failOutOfRange(InStream& stream, T value, T min, T max, const std::string& name,
+                                 const char* kind) {
+  const std::string range = "[" + valueText(min) + ", " + valueText(max) + "]";
+  if (name.empty())
+    stream.finish(PresentationError,
+                  std::string(kind) + " " + valueText(value) + " violates the range " + range);
+  stream.finish(PresentationError, std::string(kind) + " parameter [name=" + name + "] equals to " +
+                                       valueText(value) + ", violates the range " + range);
 }
 
 // The range check shared by every ranged reader; `kind` is "Integer" or
@@ -45,12 +61,7 @@ namespace umpira::detail {
 template <typename T>
 T checkRange(InStream& stream, T value, T min, T max, const std::string& name, const char* kind) {
   if (!(value < min) && !(value > max)) return value;
-  const std::string range = "[" + valueText(min) + ", " + valueText(max) + "]";
-  if (name.empty())
-    stream.finish(PresentationError,
-                  std::string(kind) + " " + valueText(value) + " violates the range " + range);
-  stream.finish(PresentationError, std::string(kind) + " parameter [name=" + name + "] equals to " +
-                                       valueText(value) + ", violates the range " + range);
+  failOutOfRange(stream, value, min, max, name, kind);
 }
 
 }  // namespace umpira::detail
@@ -60,7 +71,7 @@ inline long long stringToLongLong(InStream& stream, const std::string& text) {
   using umpira::detail::failNotInteger;
   if (text.size() == 20 && text == "-9223372036854775808") return LLONG_MIN;
   if (text.empty()) return 0;
-  if (text.size() > 20) failNotInteger(stream, text);
+  if (text.size() > 20) failNotInteger(stream, umpira::detail::quotedToken(text));
 
   const bool negative = text.size() >= 2 && text[0] == '-';
   unsigned long long value = 0;  // wraps on 20-digit texts; caught at the end
@@ -83,33 +94,77 @@ inline long long stringToLongLong(InStream& stream, const std::string& text) {
   return result;
 }
 
-// Accepted only when the number takes the whole text. A NUL byte inside the
-// text would hide the rest of it from the conversion, so it is rejected like
-// whitespace.
+// Accepted only when the number takes the whole text: the conversion
+// "%lf%s" with nothing left for "%s", which is "%lf" ending at the text's end.
+// A NUL byte inside the text would hide the rest of it from the conversion,
+// so it is rejected like whitespace.
 inline double stringToDouble(InStream& stream, const std::string& text) {
   using umpira::detail::failNotDouble;
+  using umpira::detail::quotedToken;
   if (text.find_first_of(std::string(" \t\r\n\0", 5)) != std::string::npos)
-    failNotDouble(stream, text);
+    failNotDouble(stream, quotedToken(text));
   double value = 0;
-  std::vector<char> rest(text.size() + 1);
-  const int converted = std::sscanf(text.c_str(), "%lf%s", &value, rest.data());
-  if (converted != 1 && !(converted == 2 && rest[0] == '\0')) failNotDouble(stream, text);
+  int taken = -1;
+  const int converted = std::sscanf(text.c_str(), "%lf%n", &value, &taken);
+  if (converted != 1 || taken < 0 || static_cast<std::size_t>(taken) != text.size())
+    failNotDouble(stream, quotedToken(text));
   return value;
 }
 
+// Where a number begins: lenient streams first test for the end of the data
+// after blanks, with the reader's own message; strict ones read the token at
+// once. Returns the token's first byte.
+inline int InStream::numberStart(const char* endOfFileMessage) {
+  if (!strictMode && atEofAfterBlanks()) finish(PresentationError, endOfFileMessage);
+  return tokenStart();
+}
+
+// The integer token at the current position. A plain token, "0" or an
+// optional minus and 1 to 18 digits without a leading zero, is converted as
+// it is read and never stored: every rule of stringToLongLong would accept
+// it with this value. Any other token is read on and given to
+// stringToLongLong, which decides as ever; it is kept in `oddText` for the
+// messages that may follow. One longer than 20 bytes is never an integer and
+// is kept only as far as its message quotes it.
+inline long long InStream::readIntegerToken(const char* endOfFileMessage, std::string& oddText) {
+  using namespace umpira::detail;
+  int c = numberStart(endOfFileMessage);
+  const bool negative = c == '-';
+  if (negative) c = readFileByte();
+  const bool leadingZero = c == '0';
+  long long value = 0;
+  int digits = 0;
+  if (leadingZero) {
+    digits = 1;
+    c = readFileByte();
+  } else {
+    for (; isDigit(c) && digits < 18; ++digits, c = readFileByte()) value = value * 10 + (c - '0');
+  }
+  if (digits > 0 && endsToken(c) && !(negative && leadingZero)) {
+    pushBackChar(c);
+    return negative ? -value : value;
+  }
+  // The bytes read so far are exactly the sign and the digits counted.
+  std::string head = negative ? "-" : "";
+  if (digits > 0) head += leadingZero ? "0" : std::to_string(value);
+  QuotedToken token(std::move(head));
+  scanTokenRest(c, [&token](char b) { token.add(b); });
+  if (token.size() > 20) failNotInteger(*this, token.text());
+  oddText = token.text();
+  return stringToLongLong(*this, oddText);
+}
+
 inline long long InStream::readLong() {
-  if (!strictMode && atEofAfterBlanks())
-    finish(PresentationError, "Unexpected end of file - int64 expected");
-  return stringToLongLong(*this, nextToken());
+  std::string oddText;
+  return readIntegerToken("Unexpected end of file - int64 expected", oddText);
 }
 
 inline int InStream::readInt() {
-  if (!strictMode && atEofAfterBlanks())
-    finish(PresentationError, "Unexpected end of file - int32 expected");
-  const std::string token = nextToken();
-  const long long value = stringToLongLong(*this, token);
+  std::string oddText;
+  const long long value = readIntegerToken("Unexpected end of file - int32 expected", oddText);
   if (value < INT_MIN || value > INT_MAX)
-    finish(PresentationError, "Expected int32, but \"" + token + "\" found");
+    finish(PresentationError,
+           "Expected int32, but \"" + (oddText.empty() ? valueText(value) : oddText) + "\" found");
   return static_cast<int>(value);
 }
 
@@ -118,9 +173,10 @@ inline int InStream::readInteger() {
 }
 
 inline double InStream::readDouble() {
-  if (!strictMode && atEofAfterBlanks())
-    finish(PresentationError, "Unexpected end of file - double expected");
-  return stringToDouble(*this, nextToken());
+  std::string token;
+  scanTokenRest(numberStart("Unexpected end of file - double expected"),
+                [&token](char b) { token.push_back(b); });
+  return stringToDouble(*this, token);
 }
 
 inline double InStream::readReal() {

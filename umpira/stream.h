@@ -83,7 +83,19 @@ class InStream {
   bool reachedEnd_ = false;      // a read has met the end of the file
 
   int readByte();
+  int readFileByte();
   bool endsDataAsByte(int c) const { return c == EOF || (!strictMode && c == 0xFF); }
+
+  // Scanning in place (expect.h, numbers.h): a line, the first byte of a
+  // token after the checks before it, the rest of it, and integers.
+  template <typename Take>
+  void scanLine(Take take);
+  int tokenStart();
+  int numberStart(const char* endOfFileMessage);
+  bool endsToken(int c) const;
+  template <typename Take>
+  void scanTokenRest(int c, Take take);
+  long long readIntegerToken(const char* endOfFileMessage, std::string& oddText);
   void forgetPosition() {
     pushedBack_ = noPushback;
     reachedEnd_ = false;
@@ -101,12 +113,19 @@ inline bool xmlReport = false;
 
 // ---- Character primitives and tests ----
 
+// The pushed-back byte if there is one, else the next byte of the file.
 inline int InStream::readByte() {
   if (pushedBack_ != noPushback) {
     int c = pushedBack_;
     pushedBack_ = noPushback;
     return c;
   }
+  return readFileByte();
+}
+
+// The next byte of the file itself: what the readers' loops take once their
+// first byte (the only one that can be a pushed-back one) is read.
+inline int InStream::readFileByte() {
   if (handle == nullptr || reachedEnd_) return EOF;
   int c = umpira::platform::readByte(handle);
   if (c == EOF) reachedEnd_ = true;
@@ -144,7 +163,7 @@ constexpr int ctrlZ = 0x1A;
 
 inline void InStream::skipWhitespace() {
   int c = readByte();
-  while (umpira::detail::isWhitespace(c)) c = readByte();
+  while (umpira::detail::isWhitespace(c)) c = readFileByte();
   pushBackChar(c);
 }
 
@@ -180,7 +199,7 @@ inline bool InStream::atEoln() {
 inline bool InStream::atEolnAfterBlanks() {
   if (handle == nullptr) return true;
   int c = readByte();
-  while (c == ' ' || c == '\t') c = readByte();
+  while (c == ' ' || c == '\t') c = readFileByte();
   pushBackChar(c);
   return atEoln();
 }
