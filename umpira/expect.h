@@ -36,15 +36,20 @@ inline void InStream::expectEoln() {
   if (!atEoln()) finish(PresentationError, "Expected EOLN");
 }
 
-// The byte read stays consumed whatever it is; nothing is skipped before it.
-inline char InStream::expectChar(char c) {
-  using namespace umpira::detail;
-  const int b = takeChar();
-  if (b == static_cast<unsigned char>(c)) return c;
+namespace umpira::detail {
+[[noreturn]] UMPIRA_COLD inline void failUnexpectedChar(InStream& stream, int b, char c) {
   const std::string expected = ", but '" + byteText(c) + "' expected";
   if (b == '\n' || b == '\r')
-    finish(PresentationError, "Unexpected character #" + std::to_string(b) + expected);
-  finish(PresentationError, "Unexpected character '" + byteText(b) + "'" + expected);
+    stream.finish(PresentationError, "Unexpected character #" + std::to_string(b) + expected);
+  stream.finish(PresentationError, "Unexpected character '" + byteText(b) + "'" + expected);
+}
+}  // namespace umpira::detail
+
+// The byte read stays consumed whatever it is; nothing is skipped before it.
+inline char InStream::expectChar(char c) {
+  const int b = takeChar();
+  if (b != static_cast<unsigned char>(c)) umpira::detail::failUnexpectedChar(*this, b, c);
+  return c;
 }
 
 inline char InStream::expectSpace() {
@@ -67,21 +72,19 @@ inline int InStream::tokenStart() {
   return c;
 }
 
-// Hands the token's bytes from `c` on to `take`, straight as they are read;
-// the byte that ends the token (whitespace or the end of the data; 0x1A is
-// part of a token) is pushed back.
+// Hands the token's bytes to `take`, from `first` on (already read, or left
+// unread in the block), straight as they are read; the byte that ends the
+// token (whitespace or the end of the data; 0x1A is part of a token) is
+// pushed back.
 template <typename Take>
-inline void InStream::scanTokenRest(int c, Take take) {
-  while (!endsToken(c)) {
-    take(static_cast<char>(c));
-    c = readFileByte();
-  }
-  pushBackChar(c);
+inline void InStream::scanTokenRest(int first, Take take, bool firstRead) {
+  if (firstRead) take(static_cast<char>(first));
+  pushBackScanned(scanWhile([this](int b) { return !endsToken(b); }, take));
 }
 
 inline std::string InStream::nextToken() {
   std::string token;
-  scanTokenRest(tokenStart(), [&token](char c) { token.push_back(c); });
+  scanTokenRest(tokenStart(), [&token](char c) { token.push_back(c); }, true);
   return token;
 }
 
@@ -97,12 +100,13 @@ template <typename Take>
 inline void InStream::scanLine(Take take) {
   using namespace umpira::detail;
   if (handle == nullptr) finish(PresentationError, "Expected line");
-  int c = readByte();
-  while (!endsLine(*this, c)) {
+  const int c = readByte();
+  if (endsLine(*this, c)) {
+    pushBackChar(c);
+  } else {
     take(static_cast<char>(c));
-    c = readFileByte();
+    pushBackScanned(scanWhile([this](int b) { return !endsLine(*this, b); }, take));
   }
-  pushBackChar(c);
   if (strictMode)
     expectEoln();
   else

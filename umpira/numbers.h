@@ -37,16 +37,16 @@ inline bool isDigit(int c) {
 }
 
 // `quoted` is the token as the message shows it (see quotedToken).
-[[noreturn]] inline void failNotInteger(InStream& stream, const std::string& quoted) {
+[[noreturn]] UMPIRA_COLD inline void failNotInteger(InStream& stream, const std::string& quoted) {
   stream.finish(PresentationError, "Expected integer, but \"" + quoted + "\" found");
 }
 
-[[noreturn]] inline void failNotDouble(InStream& stream, const std::string& quoted) {
+[[noreturn]] UMPIRA_COLD inline void failNotDouble(InStream& stream, const std::string& quoted) {
   stream.finish(PresentationError, "Expected double, but \"" + quoted + "\" found");
 }
 
 template <typename T>
-[[noreturn]] void failOutOfRange(InStream& stream, T value, T min, T max, const std::string& name,
+[[noreturn]] UMPIRA_COLD void failOutOfRange(InStream& stream, T value, T min, T max, const std::string& name,
                                  const char* kind) {
   const std::string range = "[" + valueText(min) + ", " + valueText(max) + "]";
   if (name.empty())
@@ -62,6 +62,10 @@ template <typename T>
 T checkRange(InStream& stream, T value, T min, T max, const std::string& name, const char* kind) {
   if (!(value < min) && !(value > max)) return value;
   failOutOfRange(stream, value, min, max, name, kind);
+}
+
+[[noreturn]] UMPIRA_COLD inline void failNotInt32(InStream& stream, long long value) {
+  stream.finish(PresentationError, "Expected int32, but \"" + valueText(value) + "\" found");
 }
 
 }  // namespace umpira::detail
@@ -121,50 +125,66 @@ inline int InStream::numberStart(const char* endOfFileMessage) {
 
 // The integer token at the current position. A plain token, "0" or an
 // optional minus and 1 to 18 digits without a leading zero, is converted as
-// it is read and never stored: every rule of stringToLongLong would accept
-// it with this value. Any other token is read on and given to
-// stringToLongLong, which decides as ever; it is kept in `oddText` for the
-// messages that may follow. One longer than 20 bytes is never an integer and
-// is kept only as far as its message quotes it.
-inline long long InStream::readIntegerToken(const char* endOfFileMessage, std::string& oddText) {
-  using namespace umpira::detail;
-  int c = numberStart(endOfFileMessage);
-  const bool negative = c == '-';
-  if (negative) c = readFileByte();
-  const bool leadingZero = c == '0';
-  long long value = 0;
-  int digits = 0;
-  if (leadingZero) {
-    digits = 1;
+// it is read and never stored: every rule of stringToLongLong accepts such a
+// text with this value. Any other token is read on from where it turned odd
+// and given to stringToLongLong, which decides as ever. Either way the value
+// returned is one whose decimal text is the token itself.
+inline long long InStream::readIntegerToken(const char* endOfFileMessage) {
+  using umpira::detail::isDigit;
+  const int first = numberStart(endOfFileMessage);
+  const bool negative = first == '-';
+  int c = negative ? readFileByte() : first;
+  if (c >= '1' && c <= '9') {
+    long long value = c - '0';
+    int digits = 1;
+    c = scanWhile([&digits](int b) { return isDigit(b) && digits < 18; },
+                  [&](char b) {
+                    value = value * 10 + (b - '0');
+                    ++digits;
+                  });
+    if (endsToken(c)) {
+      pushBackScanned(c);
+      return negative ? -value : value;
+    }
+    return readOddInteger(negative, value, c, false);
+  }
+  if (c == '0' && !negative) {
     c = readFileByte();
-  } else {
-    for (; isDigit(c) && digits < 18; ++digits, c = readFileByte()) value = value * 10 + (c - '0');
+    if (endsToken(c)) {
+      pushBackChar(c);
+      return 0;
+    }
+    return readOddInteger(false, 0, c, true);
   }
-  if (digits > 0 && endsToken(c) && !(negative && leadingZero)) {
+  return readOddInteger(negative, -1, c, true);
+}
+
+// The rest of an integer token that is not plain. What was read of it is
+// the sign and the digits of `head` (no digit when it is -1), `c` the byte
+// after them, already read or left in the block. A token longer than 20
+// bytes is never an integer, and is kept only as far as its message quotes it.
+UMPIRA_COLD inline long long InStream::readOddInteger(bool negative, long long head, int c,
+                                                      bool cRead) {
+  umpira::detail::QuotedToken token((negative ? "-" : "") +
+                                    (head < 0 ? "" : std::to_string(head)));
+  const auto add = [&token](char b) { token.add(b); };
+  if (!cRead)
+    scanTokenRest(c, add, false);
+  else if (endsToken(c))
     pushBackChar(c);
-    return negative ? -value : value;
-  }
-  // The bytes read so far are exactly the sign and the digits counted.
-  std::string head = negative ? "-" : "";
-  if (digits > 0) head += leadingZero ? "0" : std::to_string(value);
-  QuotedToken token(std::move(head));
-  scanTokenRest(c, [&token](char b) { token.add(b); });
-  if (token.size() > 20) failNotInteger(*this, token.text());
-  oddText = token.text();
-  return stringToLongLong(*this, oddText);
+  else
+    scanTokenRest(c, add, true);
+  if (token.size() > 20) umpira::detail::failNotInteger(*this, token.text());
+  return stringToLongLong(*this, token.text());
 }
 
 inline long long InStream::readLong() {
-  std::string oddText;
-  return readIntegerToken("Unexpected end of file - int64 expected", oddText);
+  return readIntegerToken("Unexpected end of file - int64 expected");
 }
 
 inline int InStream::readInt() {
-  std::string oddText;
-  const long long value = readIntegerToken("Unexpected end of file - int32 expected", oddText);
-  if (value < INT_MIN || value > INT_MAX)
-    finish(PresentationError,
-           "Expected int32, but \"" + (oddText.empty() ? valueText(value) : oddText) + "\" found");
+  const long long value = readIntegerToken("Unexpected end of file - int32 expected");
+  if (value < INT_MIN || value > INT_MAX) umpira::detail::failNotInt32(*this, value);
   return static_cast<int>(value);
 }
 
@@ -175,7 +195,7 @@ inline int InStream::readInteger() {
 inline double InStream::readDouble() {
   std::string token;
   scanTokenRest(numberStart("Unexpected end of file - double expected"),
-                [&token](char b) { token.push_back(b); });
+                [&token](char b) { token.push_back(b); }, true);
   return stringToDouble(*this, token);
 }
 
