@@ -84,7 +84,8 @@ inline void InStream::scanTokenRest(int first, Take take, bool firstRead) {
 
 inline std::string InStream::nextToken() {
   std::string token;
-  scanTokenRest(tokenStart(), [&token](char c) { token.push_back(c); }, true);
+  scanTokenRest(
+      tokenStart(), [&token](char c) { token.push_back(c); }, true);
   return token;
 }
 

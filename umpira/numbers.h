@@ -46,8 +46,8 @@ inline bool isDigit(int c) {
 }
 
 template <typename T>
-[[noreturn]] UMPIRA_COLD void failOutOfRange(InStream& stream, T value, T min, T max, const std::string& name,
-                                 const char* kind) {
+[[noreturn]] UMPIRA_COLD void failOutOfRange(InStream& stream, T value, T min, T max,
+                                             const std::string& name, const char* kind) {
   const std::string range = "[" + valueText(min) + ", " + valueText(max) + "]";
   if (name.empty())
     stream.finish(PresentationError,
@@ -165,8 +165,7 @@ inline long long InStream::readIntegerToken(const char* endOfFileMessage) {
 // bytes is never an integer, and is kept only as far as its message quotes it.
 UMPIRA_COLD inline long long InStream::readOddInteger(bool negative, long long head, int c,
                                                       bool cRead) {
-  umpira::detail::QuotedToken token((negative ? "-" : "") +
-                                    (head < 0 ? "" : std::to_string(head)));
+  umpira::detail::QuotedToken token((negative ? "-" : "") + (head < 0 ? "" : std::to_string(head)));
   const auto add = [&token](char b) { token.add(b); };
   if (!cRead)
     scanTokenRest(c, add, false);
@@ -194,8 +193,9 @@ inline int InStream::readInteger() {
 
 inline double InStream::readDouble() {
   std::string token;
-  scanTokenRest(numberStart("Unexpected end of file - double expected"),
-                [&token](char b) { token.push_back(b); }, true);
+  scanTokenRest(
+      numberStart("Unexpected end of file - double expected"),
+      [&token](char b) { token.push_back(b); }, true);
   return stringToDouble(*this, token);
 }
 

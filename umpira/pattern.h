@@ -345,9 +345,10 @@ inline std::string patternMismatchMessage(const std::string& namedSubject,
                                           const std::string& plainSubject, const std::string& value,
                                           const std::string& ptrn, const std::string& name) {
   const std::string quotedPattern = "doesn't correspond to pattern \"" + ptrn + "\"";
-  if (name.empty()) return plainSubject + " \"" + detail::shortenForMessage(value) + "\" " + quotedPattern;
-  return namedSubject + " [name=" + name + "] equals to \"" + detail::shortenForMessage(value) + "\", " +
-         quotedPattern;
+  if (name.empty())
+    return plainSubject + " \"" + detail::shortenForMessage(value) + "\" " + quotedPattern;
+  return namedSubject + " [name=" + name + "] equals to \"" + detail::shortenForMessage(value) +
+         "\", " + quotedPattern;
 }
 
 }  // namespace umpira

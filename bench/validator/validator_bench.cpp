@@ -177,7 +177,8 @@ double medianSeconds(const std::string& program, const BenchFile& f) {
 
 double peakKib(const std::string& program, const BenchFile& f) {
   double peak = 0;
-  for (const Sample& s : samples[{program, f.name}]) peak = std::max(peak, s.counters.at("peak_KiB"));
+  for (const Sample& s : samples[{program, f.name}])
+    peak = std::max(peak, s.counters.at("peak_KiB"));
   return peak;
 }
 
