@@ -6,20 +6,10 @@
 #include <vector>
 
 #include "open_list.h"
-#include "right_end_min_tree.h"
 #include "segment.h"
-#include "sweep_order.h"
+#include "sweep_kit.h"
 #include "test_writer.h"
 #include "umpira.h"
-
-struct SweepEvent {
-  bool opening;
-  int segment;  // position in the shuffled list
-  int x;        // l for an opening, r for a closing
-  int l;
-  int r;
-  bool isOpening() const { return opening; }
-};
 
 struct TestAnswers {
   AnswerList claimed;
@@ -34,47 +24,46 @@ inline void raiseSinglePoints(std::vector<Segment>& segments) {
   }
 }
 
-// The 2n events in sweep order. The shared sort is stable, so identical
-// segments (which no valid test has, but a builder may draw) keep their
-// list order.
-inline std::vector<SweepEvent> sortedSweepEvents(const std::vector<Segment>& segments) {
-  std::vector<SweepEvent> events;
-  events.reserve(2 * segments.size());
-  for (int s = 0; s < static_cast<int>(segments.size()); ++s) {
-    const Segment& seg = segments[s];
-    events.push_back({true, s, seg.l, seg.l, seg.r});
-    events.push_back({false, s, seg.r, seg.l, seg.r});
-  }
-  sortEvents(events, [](const SweepEvent& e) { return EventPoint{e.x, e.opening, {e.l, e.r}}; });
-  return events;
-}
+// How hard the candidate search looks for containers of a closing segment:
+// it stops at this many containers hit, or this many draws that missed.
+constexpr int kHitLimit = 10;
+// A large test stops earlier, and draws from the upper half of the positions
+// until half of its hit limit is reached, then from the lower half.
+constexpr int kLargeHitLimit = 8;
+constexpr int kMissLimit = 100;
 
-// The sweep of one test. Every draw comes from the private generator `g`.
+// The claimed answer's kind: t = next(kDraw), then by the range of t.
+namespace claim_kind {
+constexpr int kDraw = 205;
+constexpr int kLastRandom = 3;   // 0..3: any position, or none (4 in 205)
+constexpr int kItself = 4;       // 4: the segment itself (1 in 205)
+constexpr int kLastOuter = 100;  // 5..100: the outer pick (96 in 205); above: the minimal pick
+}  // namespace claim_kind
+
+// The sweep of one test. Every draw comes from the test's private generator.
 class AnswerSweep {
  public:
-  AnswerSweep(const std::vector<Segment>& segments, bool largeMode, random_t& g)
+  AnswerSweep(const std::vector<Segment>& segments, bool largeMode, random_t& testRandom)
       : segments_(segments),
         n_(static_cast<int>(segments.size())),
         largeMode_(largeMode),
-        hitLimit_(largeMode ? 8 : 10),
-        g_(g),
+        hitLimit_(largeMode ? kLargeHitLimit : kHitLimit),
+        testRandom_(testRandom),
         list_(n_),
-        tree_(n_) {
+        finder_(n_, segments, list_) {
     answers_.claimed.assign(n_, kNoContainer);
     answers_.reference.assign(n_, kNoContainer);
   }
 
   TestAnswers run() {
     sweepEvents(
-        sortedSweepEvents(segments_), list_,
-        [&](int s, int k) { tree_.setLeaf(k, segments_[s].r); },
+        sortedEndPointEvents(segments_), list_,
+        [&](int s, int k) { finder_.opened(k, segments_[s].r); },
         [&](int s, int k, int p) { close(s, k, p); });
     return std::move(answers_);
   }
 
  private:
-  static constexpr int kMissLimit = 100;
-
   struct Picks {
     int outer;    // earliest-opened container hit that is not minimal
     int minimal;  // earliest-opened minimal container hit
@@ -86,15 +75,13 @@ class AnswerSweep {
     answers_.reference[s] = reference;
     const Picks picks = searchCandidates(s, k, hasContainer, reference);
     answers_.claimed[s] = drawClaimed(s, picks);
-    tree_.setLeaf(k, RightEndMinTree::kEmpty);
+    finder_.closed(k);
   }
 
-  // A large test draws from the upper half of the positions until half of
-  // the hit limit is reached, then from the lower half.
   int drawCandidate(int hits) {
-    if (!largeMode_) return g_.next(n_);
-    if (2 * hits < hitLimit_) return n_ / 2 + g_.next(n_ - n_ / 2);
-    return g_.next(n_ / 2);
+    if (!largeMode_) return testRandom_.next(n_);
+    if (2 * hits < hitLimit_) return n_ / 2 + testRandom_.next(n_ - n_ / 2);
+    return testRandom_.next(n_ / 2);
   }
 
   Picks searchCandidates(int s, int k, bool hasContainer, int reference) {
@@ -110,18 +97,17 @@ class AnswerSweep {
       }
       ++hits;
       const int rc = list_.recordOf(c);
-      const bool isMinimal = cand.r < tree_.rangeMin(rc + 1, k - 1);
-      int& pick = isMinimal ? picks.minimal : picks.outer;
+      int& pick = isMinimalContainer(cand, rc, k, finder_) ? picks.minimal : picks.outer;
       if (rc < list_.recordOf(pick)) pick = c;
     }
     return picks;
   }
 
   int drawClaimed(int s, const Picks& picks) {
-    const int t = g_.next(205);
-    if (t <= 3) return g_.next(n_ + 1) - 1;
-    if (t == 4) return s;
-    if (t <= 100) return picks.outer;
+    const int t = testRandom_.next(claim_kind::kDraw);
+    if (t <= claim_kind::kLastRandom) return testRandom_.next(n_ + 1) - 1;
+    if (t == claim_kind::kItself) return s;
+    if (t <= claim_kind::kLastOuter) return picks.outer;
     return picks.minimal;
   }
 
@@ -129,9 +115,9 @@ class AnswerSweep {
   const int n_;
   const bool largeMode_;
   const int hitLimit_;
-  random_t& g_;
+  random_t& testRandom_;
   OpenList list_;
-  RightEndMinTree tree_;
+  TreeMinFinder finder_;
   TestAnswers answers_;
 };
 
@@ -139,9 +125,9 @@ class AnswerSweep {
 // the shuffled order; rnd moves by the shuffle only.
 inline TestAnswers prepareTest(std::vector<Segment>& segments, bool largeMode) {
   shuffle(segments.begin(), segments.end());
-  random_t g = rnd;
+  random_t testRandom = rnd;
   raiseSinglePoints(segments);
-  return AnswerSweep(segments, largeMode, g).run();
+  return AnswerSweep(segments, largeMode, testRandom).run();
 }
 
 inline void makeTest(std::vector<Segment>& segments, bool largeMode) {

@@ -3,9 +3,10 @@
 
 // The eight shapes of the medium group at the largest size.
 static void generateOldLargeGroup() {
-  generateShapeSet(100000, 1000000000);
+  generateShapeSet(kMaxSegments, kCoordinateLimit);
 }
 
 int main(int argc, char* argv[]) {
-  return runGenerator(argc, argv, {"gen_old", ".old", generateOldLargeGroup});
+  return runGenerator(argc, argv,
+                      {"gen_old", kOldTestSuffix, generateOldLargeGroup, kShapeSetTests});
 }

@@ -56,16 +56,19 @@ inline std::vector<Segment> drawFilteredRandom(int n, int hi, int lo) {
   return list;
 }
 
-// One chain sharing its left end (side 0), or its mirror image sharing the
-// right end (side 1). The shared end may fall on the shortest segment's
-// other end, which makes that segment a single point.
-inline std::vector<Segment> drawSharedEndChain(int side, int n, int hi, int lo) {
+// The end all segments of a shared-end chain have in common.
+enum class ChainSide { SharedLeftEnd = 0, SharedRightEnd = 1 };
+
+// One chain sharing its left end, or its mirror image sharing the right end.
+// The shared end may fall on the shortest segment's other end, which makes
+// that segment a single point.
+inline std::vector<Segment> drawSharedEndChain(ChainSide side, int n, int hi, int lo) {
   const std::vector<int> v = distinctSortedValues(n, hi, lo + 1);
   const int sharedEnd = lo + rnd.next(v[0] - lo + 1);
   std::vector<Segment> list(n);
   for (int i = 0; i < n; ++i) {
     list[i] = {sharedEnd, v[i]};
-    if (side == 1) list[i] = {hi + lo - list[i].r, hi + lo - list[i].l};
+    if (side == ChainSide::SharedRightEnd) list[i] = {hi + lo - list[i].r, hi + lo - list[i].l};
   }
   return list;
 }
@@ -80,9 +83,9 @@ inline std::vector<Segment> drawDisjoint(int n, int hi, int lo) {
 // Both ends increase with i; segment i ends where segment i + n/2 begins.
 inline std::vector<Segment> drawStaircase(int n, int hi, int lo) {
   const std::vector<int> v = distinctSortedValues(2 * n, hi, lo);
-  const int h = n / 2;
+  const int stepSpan = n / 2;
   std::vector<Segment> list(n);
-  for (int i = 0; i < n; ++i) list[i] = {v[i], v[i + h]};
+  for (int i = 0; i < n; ++i) list[i] = {v[i], v[i + stepSpan]};
   return list;
 }
 
@@ -94,27 +97,36 @@ inline std::vector<Segment> drawNestedChain(int n, int hi, int lo) {
   return list;
 }
 
-// n/2 pairwise crossing outer segments over an inner part that is disjoint
-// (inner 0) or a staircase (inner 1): every inner segment has all the outer
-// ones as minimal containers.
-inline std::vector<Segment> drawCrossingCover(int inner, int n, int hi, int lo) {
+// The inner part of a crossing cover: pairwise disjoint segments, or a
+// staircase of overlapping ones.
+enum class InnerPart { Disjoint = 0, Staircase = 1 };
+
+// n/2 pairwise crossing outer segments over the inner part: every inner
+// segment has all the outer ones as minimal containers.
+inline std::vector<Segment> drawCrossingCover(InnerPart inner, int n, int hi, int lo) {
   const std::vector<int> v = distinctSortedValues(2 * n, hi, lo);
-  const int h = n / 2;
-  const int m = n - h;
+  const int outerCount = n / 2;
+  const int innerCount = n - outerCount;
   std::vector<Segment> list(n);
-  for (int i = 0; i < h; ++i) list[i] = {v[i], v[2 * n - h + i]};
-  for (int j = 0; j < m; ++j) {
-    list[h + j] =
-        inner == 1 ? Segment{v[h + j], v[n + j]} : Segment{v[h + 2 * j], v[h + 2 * j + 1]};
+  for (int i = 0; i < outerCount; ++i) list[i] = {v[i], v[2 * n - outerCount + i]};
+  // The inner part sits at positions outerCount.., and its ends are the
+  // values after the outer segments' left ends.
+  for (int j = 0; j < innerCount; ++j) {
+    list[outerCount + j] = inner == InnerPart::Staircase
+                               ? Segment{v[outerCount + j], v[n + j]}
+                               : Segment{v[outerCount + 2 * j], v[outerCount + 2 * j + 1]};
   }
   return list;
 }
 
-// One attempt per hundred segments: segment a takes over an end of segment b
-// when the four ends are distinct, keeping l < r.
+// One attempt per this many segments (rounded down).
+constexpr int kSegmentsPerPerturbation = 100;
+
+// In each attempt segment a takes over an end of segment b when the four
+// ends are distinct, keeping l < r.
 inline void moveSomeEndpoints(std::vector<Segment>& list) {
   const int n = static_cast<int>(list.size());
-  for (int attempt = 0; attempt < n / 100; ++attempt) {
+  for (int attempt = 0; attempt < n / kSegmentsPerPerturbation; ++attempt) {
     const int ia = rnd.next(n);
     const int ib = rnd.next(n);
     Segment& a = list[ia];
@@ -152,7 +164,7 @@ inline void buildRandom(int n, int hi, int lo, bool largeMode) {
   makeTest(list, largeMode);
 }
 
-inline void buildSharedEndChain(int side, int n, int hi, int lo, bool largeMode) {
+inline void buildSharedEndChain(ChainSide side, int n, int hi, int lo, bool largeMode) {
   std::vector<Segment> list = drawSharedEndChain(side, n, hi, lo);
   makeTest(list, largeMode);
 }
@@ -173,7 +185,7 @@ inline void buildNestedChain(int n, int hi, int lo, bool largeMode) {
 }
 
 // A large crossing cover keeps its exact shape.
-inline void buildCrossingCover(int inner, int n, int hi, int lo, bool largeMode) {
+inline void buildCrossingCover(InnerPart inner, int n, int hi, int lo, bool largeMode) {
   std::vector<Segment> list = drawCrossingCover(inner, n, hi, lo);
   if (largeMode) {
     makeTest(list, largeMode);
@@ -186,20 +198,20 @@ inline void buildCrossingCover(int inner, int n, int hi, int lo, bool largeMode)
 inline void generateShapeSet(int n, int R) {
   const int hi = R, lo = -R;
   buildRandom(n, hi, lo, false);
-  buildCrossingCover(0, n, hi, lo, false);
-  buildCrossingCover(1, n, hi, lo, false);
+  buildCrossingCover(InnerPart::Disjoint, n, hi, lo, false);
+  buildCrossingCover(InnerPart::Staircase, n, hi, lo, false);
   buildNestedChain(n, hi, lo, false);
   buildStaircase(n, hi, lo, false);
   buildDisjoint(n, hi, lo, false);
-  buildSharedEndChain(0, n, hi, lo, false);
-  buildSharedEndChain(1, n, hi, lo, false);
+  buildSharedEndChain(ChainSide::SharedLeftEnd, n, hi, lo, false);
+  buildSharedEndChain(ChainSide::SharedRightEnd, n, hi, lo, false);
 }
 
 // The four shapes of a large test, written in a shuffled order.
 inline void generateLargeShapeSet(int n, int R) {
   const int hi = R, lo = -R;
   buildRandom(n, hi, lo, true);
-  buildCrossingCover(0, n, hi, lo, true);
-  buildCrossingCover(1, n, hi, lo, true);
+  buildCrossingCover(InnerPart::Disjoint, n, hi, lo, true);
+  buildCrossingCover(InnerPart::Staircase, n, hi, lo, true);
   buildNestedChain(n, hi, lo, true);
 }

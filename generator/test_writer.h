@@ -3,12 +3,14 @@
 #pragma once
 
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "problem_contract.h"
 #include "segment.h"
 #include "umpira.h"
 
@@ -29,7 +31,9 @@ inline std::string takeTestFileName() {
     testNumberStarted = true;
   }
   std::string name = std::to_string(testNumber) + testFileSuffix;
-  ++testNumber;
+  // The driver numbers no test past INT_MAX; the number after that last one
+  // is never used, and must not overflow.
+  if (testNumber < INT_MAX) ++testNumber;
   return name;
 }
 
@@ -40,8 +44,8 @@ inline std::vector<int> outputOrder(int n, bool largeMode) {
   std::vector<int> order(n);
   for (int k = 0; k < n; ++k) order[k] = k;
   if (largeMode && n >= 2) {
-    random_t h = rnd;
-    for (int i = 1; i < n; ++i) std::swap(order[i], order[h.next(i)]);
+    random_t orderRandom = rnd;
+    for (int i = 1; i < n; ++i) std::swap(order[i], order[orderRandom.next(i)]);
   }
   return order;
 }
@@ -102,7 +106,7 @@ inline std::string layOutTest(const std::vector<Segment>& segments, const Answer
 // A missing test would go unnoticed further down the line, so the run stops.
 [[noreturn]] inline void stopOnFileError(const char* what, const std::string& name) {
   std::fprintf(stderr, "cannot %s test file \"%s\"\n", what, name.c_str());
-  std::exit(1);
+  std::exit(kGeneratorWriteFailure);
 }
 
 // Writes the prepared test to the file named by the next test number, after

@@ -15,7 +15,7 @@ class OpenList {
   static constexpr int kSentinel = 0;
 
   explicit OpenList(int n)
-      : records_(static_cast<size_t>(n) + 1), rec_(static_cast<size_t>(n) + 1, 0) {
+      : records_(static_cast<size_t>(n) + 1), recordOfSegment_(static_cast<size_t>(n) + 1, 0) {
     records_[kSentinel] = {-1, kSentinel, kSentinel};
   }
 
@@ -26,7 +26,7 @@ class OpenList {
     records_[k] = {segment, tail, kSentinel};
     records_[tail].next = k;
     records_[kSentinel].prev = k;
-    rec_[segment] = k;
+    recordOfSegment_[segment] = k;
     return k;
   }
 
@@ -41,10 +41,10 @@ class OpenList {
   int next(int k) const { return records_[k].next; }
   int segmentAt(int k) const { return records_[k].segment; }
   // `rec`: the record number of a segment that has opened.
-  int recordOf(int segment) const { return rec_[segment]; }
+  int recordOf(int segment) const { return recordOfSegment_[segment]; }
   // Ask for the cache lines of a segment's `rec` entry and of a record
   // ahead of their use.
-  void prefetchRecordOf(int segment) const { prefetchLine(&rec_[segment]); }
+  void prefetchRecordOf(int segment) const { prefetchLine(&recordOfSegment_[segment]); }
   void prefetchRecord(int k) const { prefetchLine(&records_[k]); }
 
  private:
@@ -54,7 +54,7 @@ class OpenList {
     int next;
   };
   std::vector<Record> records_;
-  std::vector<int> rec_;
+  std::vector<int> recordOfSegment_;  // `rec`: segment position -> record number
   int nextFree_ = 1;
 };
 

@@ -2,10 +2,11 @@
 // that stop a malformed file before any number indexes an array.
 //
 // The solutions trust the validator for everything a valid test needs; the
-// checks here only keep a missing file, an unreadable number, too many
+// checks here only keep a missing file, an unreadable number (one beyond
+// 32 bits included), too many
 // segments or an answer outside 0..n from turning into out-of-bounds
 // accesses or verdicts computed from garbage. Each one writes a single line
-// to standard error and ends the program with status 1.
+// to standard error and ends the program with kSolutionInputOutputError.
 #pragma once
 
 #include <array>
@@ -14,14 +15,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "int32_scan.h"
+#include "problem_contract.h"
 #include "segment.h"
 
-constexpr int kMaxSegments = 100000;
 // Room of every fixed per-segment array (answers, verdict flags).
 constexpr int kAnswerCapacity = 131072;
-
-constexpr const char* kTestFileName = "quelmar.in";
-constexpr const char* kVerdictFileName = "quelmar.out";
 
 // The test as the solutions keep it: segments in file order, answers as
 // 0-based positions with kNoContainer for none.
@@ -37,14 +36,14 @@ enum class AnswerLine { Claimed, Reference };
 
 namespace test_file_checks {
 
-// Writes one line, "<what is wrong>" with its place, and ends with status 1.
+// Writes one line, "<what is wrong>" with its place, and ends the program.
 [[noreturn, gnu::format(printf, 1, 2)]] inline void stop(const char* format, ...) {
   std::va_list args;
   va_start(args, format);
   std::vfprintf(stderr, format, args);
   va_end(args);
   std::fputc('\n', stderr);
-  std::exit(1);
+  std::exit(kSolutionInputOutputError);
 }
 
 inline const char* nameOf(AnswerLine line) {
@@ -69,35 +68,36 @@ inline void openTestStreams() {
 // Scans n; a value <= 0 is returned as it is (the test then has no verdicts).
 inline int readSegmentCount() {
   using test_file_checks::stop;
-  int n = 0;
-  if (std::scanf("%d", &n) != 1)
+  long long n = 0;
+  if (std::scanf("%lld", &n) != 1 || !fitsInt32(n))
     stop("%s, line 1: cannot read the number of segments", kTestFileName);
   if (n > kMaxSegments)
-    stop("%s, line 1: %d segments are more than the limit of %d", kTestFileName, n, kMaxSegments);
-  return n;
+    stop("%s, line 1: %lld segments are more than the limit of %d", kTestFileName, n, kMaxSegments);
+  return static_cast<int>(n);
 }
 
-// Scans segment `index` (0-based) with `pairFormat`, which must convert two ints.
-inline Segment readSegment(int index, const char* pairFormat = "%d %d") {
-  Segment s{0, 0};
-  if (std::scanf(pairFormat, &s.l, &s.r) != 2)
+// Scans segment `index` (0-based) with `pairFormat`, which must convert two
+// long longs: one scan per line, as cheap as the plain "%d %d" it stands for.
+inline Segment readSegment(int index, const char* pairFormat = "%lld %lld") {
+  long long l = 0, r = 0;
+  if (std::scanf(pairFormat, &l, &r) != 2 || !fitsInt32(l) || !fitsInt32(r))
     test_file_checks::stop("%s, line %d: cannot read the two ends of segment %d", kTestFileName,
                            index + 2, index + 1);
-  return s;
+  return {static_cast<int>(l), static_cast<int>(r)};
 }
 
 // Scans answer `index` (0-based) of `line` and returns it as written: a
 // segment number in 1..n, or 0 for none.
 inline int readAnswer(AnswerLine line, int index, int n) {
   using namespace test_file_checks;
-  int answer = 0;
-  if (std::scanf("%d", &answer) != 1)
+  long long answer = 0;
+  if (std::scanf("%lld", &answer) != 1 || !fitsInt32(answer))
     stop("%s, line %d: cannot read answer %d of the %s answers", kTestFileName,
          lineNumberOf(line, n), index + 1, nameOf(line));
   if (answer < 0 || answer > n)
-    stop("%s, line %d: answer %d of the %s answers is %d, outside 0..%d", kTestFileName,
+    stop("%s, line %d: answer %d of the %s answers is %lld, outside 0..%d", kTestFileName,
          lineNumberOf(line, n), index + 1, nameOf(line), answer, n);
-  return answer;
+  return static_cast<int>(answer);
 }
 
 // The reader shared by the solutions that keep a TestFile.

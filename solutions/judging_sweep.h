@@ -10,15 +10,9 @@
 
 #include "open_list.h"
 #include "segment.h"
-#include "sweep_order.h"
+#include "sweep_kit.h"
 #include "test_file.h"
-
-struct EndPointEvent {
-  unsigned char kind;  // 1: the segment opens at its left end; 0: it closes at its right end
-  int segment;
-  int coordinate;
-  bool isOpening() const { return kind == 1; }
-};
+#include "verdict_file.h"
 
 // How many events ahead the sweep fetches what an event will read.
 constexpr size_t kPrefetchFar = 16, kPrefetchNear = 8;
@@ -26,21 +20,7 @@ constexpr size_t kPrefetchFar = 16, kPrefetchNear = 8;
 // One flag per segment position: 1 when the answer is accepted.
 using VerdictFlags = std::array<unsigned char, kAnswerCapacity>;
 
-inline std::vector<EndPointEvent> makeEndPointEvents(const std::vector<Segment>& segments) {
-  std::vector<EndPointEvent> events;
-  events.reserve(2 * segments.size());
-  for (int i = 0; i < static_cast<int>(segments.size()); ++i) {
-    events.push_back({1, i, segments[i].l});
-    events.push_back({0, i, segments[i].r});
-  }
-  return events;
-}
-
-// A MinFinder is built as MinFinder(n, segments, list) and offers
-// opened(record, rightEnd), closed(record) and minBetween(after, before): the
-// smallest right end of the open records strictly between the two, or
-// RightEndMinTree::kEmpty when there is none; prefetchFor(record) asks for
-// what closing that record will touch.
+// A MinFinder is one of the minimum finders of sweep_kit.h.
 template <class MinFinder>
 class AnswerJudge {
  public:
@@ -62,9 +42,7 @@ class AnswerJudge {
     // container opened last is always minimal; this saves the search for the
     // most common answer, the jury's.
     if (answer == list_.segmentAt(p)) return true;
-    // An open segment between the two records that ends no later than x
-    // lies inside x and contains s, so x would not be minimal.
-    return x.r < finder_.minBetween(list_.recordOf(answer), k);
+    return isMinimalContainer(x, list_.recordOf(answer), k, finder_);
   }
 
  private:
@@ -78,11 +56,8 @@ template <class MinFinder>
 void judgeAnswerLists(const TestFile& test, VerdictFlags& claimedOK, VerdictFlags& referenceOK) {
   const int n = test.n;
   if (n <= 0) return;
-  std::vector<EndPointEvent> events = makeEndPointEvents(test.segments);
   const std::vector<Segment>& segments = test.segments;
-  sortEvents(events, [&](const EndPointEvent& e) {
-    return EventPoint{e.coordinate, e.isOpening(), segments[e.segment]};
-  });
+  const std::vector<EndPointEvent> events = sortedEndPointEvents(segments);
 
   OpenList list(n);
   MinFinder finder(n, segments, list);
@@ -132,7 +107,7 @@ inline void writeSweepVerdicts(int n, const VerdictFlags& claimedOK,
       std::fprintf(stderr, "#%d is wrong!\n", i);
       throw 42;
     }
-    std::puts(claimedOK[i] ? "OK" : "WA");
+    writeVerdict(claimedOK[i]);
   }
 }
 
@@ -147,5 +122,5 @@ int runSweepSolution() {
   readTestFile(test);
   judgeAnswerLists<MinFinder>(test, claimedOK, referenceOK);
   writeSweepVerdicts(test.n, claimedOK, referenceOK);
-  return 0;
+  return closeVerdictFile();
 }

@@ -1,5 +1,6 @@
-// Three ways to find the smallest right end among the open segments whose
-// records lie strictly between two records of the open list.
+// The two slower ways to find the smallest right end among the open
+// segments whose records lie strictly between two records of the open list
+// (the tree, TreeMinFinder, is in sweep_kit.h: the generator uses it too).
 #pragma once
 
 #include <algorithm>
@@ -8,19 +9,7 @@
 #include "open_list.h"
 #include "right_end_min_tree.h"
 #include "segment.h"
-
-// Logarithmic: a minimum tree over record numbers.
-class TreeMinFinder {
- public:
-  TreeMinFinder(int n, const std::vector<Segment>&, const OpenList&) : tree_(n) {}
-  void opened(int record, int rightEnd) { tree_.setLeaf(record, rightEnd); }
-  void closed(int record) { tree_.setLeaf(record, RightEndMinTree::kEmpty); }
-  void prefetchFor(int record) const { tree_.prefetchLeaf(record); }
-  int minBetween(int after, int before) const { return tree_.rangeMin(after + 1, before - 1); }
-
- private:
-  RightEndMinTree tree_;
-};
+#include "sweep_kit.h"
 
 // Linear in the distance between the records: one entry per record number.
 class ArrayMinFinder {

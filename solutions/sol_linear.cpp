@@ -1,10 +1,10 @@
 // Judges each claimed answer against the reference answer of the same
 // segment only: any container that does not contain the reference answer is
 // accepted, whether or not another segment lies in between.
-#include <cstdio>
 
 #include "segment.h"
 #include "test_file.h"
+#include "verdict_file.h"
 
 static bool acceptsClaim(const TestFile& test, int i) {
   const int c = test.claimed[i];
@@ -21,6 +21,6 @@ int main() {
   static TestFile test;
   openTestStreams();
   readTestFile(test);
-  for (int i = 0; i < test.n; ++i) std::puts(acceptsClaim(test, i) ? "OK" : "WA");
-  return 0;
+  for (int i = 0; i < test.n; ++i) writeVerdict(acceptsClaim(test, i));
+  return closeVerdictFile();
 }

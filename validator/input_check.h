@@ -4,12 +4,9 @@
 // only; what they name is not judged here.
 #pragma once
 
+#include "problem_contract.h"
 #include "seen_segments.h"
 #include "umpira.h"
-
-// The format's limits: at most this many segments, ends within +-this.
-constexpr int kSegmentLimit = 100000;
-constexpr int kCoordinateLimit = 1000000000;
 
 // Every (l, r) read so far. Made once and never destroyed: freeing it at
 // exit would be work after the verdict, which nobody waits for.
@@ -40,7 +37,7 @@ inline void checkAnswerLine(int n) {
 
 // Returns only for an admitted file; a rejection ends the run.
 inline void checkTestFile() {
-  const int n = inputStream.readInt(1, kSegmentLimit, "");
+  const int n = inputStream.readInt(1, kMaxSegments, "");
   inputStream.expectEoln();
   // Emptied here, as a process may check more than one file (fuzzing).
   SeenSegments& seen = seenSegments();

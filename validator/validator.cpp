@@ -7,5 +7,5 @@
 int main() {
   registerValidation();
   checkTestFile();
-  return 0;
+  return kValidatorAdmitted;
 }

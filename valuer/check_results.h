@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "int32_scan.h"
+
 class CheckResults {
  public:
   std::int32_t count = 0;
@@ -28,15 +30,19 @@ class CheckResults {
 
  private:
   bool read(std::FILE* in, std::FILE* messages) {
-    if (std::fscanf(in, "%d", &count) != 1) count = 0;
+    long long scannedCount = 0;
+    const bool countRead = std::fscanf(in, "%lld", &scannedCount) == 1 && fitsInt32(scannedCount);
+    count = countRead ? static_cast<std::int32_t>(scannedCount) : 0;
     if (count <= 0) {
       std::fputs("invalid amount of tests\n", messages);
       return false;
     }
     passed.assign(static_cast<std::size_t>(count), false);
     for (std::int32_t i = 0; i < count; ++i) {
-      int status = 0, score = 0, time = 0;
-      if (std::fscanf(in, "%d%d%d", &status, &score, &time) != 3) {
+      // A number beyond 32 bits is unreadable: a status of 2^32 must not pass.
+      long long status = 0, score = 0, time = 0;
+      if (std::fscanf(in, "%lld%lld%lld", &status, &score, &time) != 3 || !fitsInt32(status) ||
+          !fitsInt32(score) || !fitsInt32(time)) {
         std::fputs("can`t read check result\n", messages);
         return false;
       }

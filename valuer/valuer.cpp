@@ -6,5 +6,8 @@
 #include "valuer_flow.h"
 
 int main() {
-  return runValuer(buildProblemTable(), stdin, stdout, stderr);
+  const int status = runValuer(buildProblemTable(), stdin, stdout, stderr);
+  // The close is the last chance for the score to fail on its way out.
+  if (std::fclose(stdout) != 0 && status == kValuerScored) return reportScoreNotWritten(stderr);
+  return status;
 }

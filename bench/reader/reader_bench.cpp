@@ -14,13 +14,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "file_text.h"
 #include "samples.h"
+#include "scratch_dir.h"
 #include "umpira.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +39,7 @@ void writeNumbers(const fs::path& file) {
   std::string text;
   for (int i = 1; i <= kNumbers; ++i)
     text += std::to_string(value(gen)) + (i % kPerLine == 0 ? "\n" : " ");
-  std::ofstream(file, std::ios::binary) << text;
+  writeFileText(file, text);
 }
 
 long long plainLoop() {
@@ -97,9 +98,8 @@ int main(int argc, char** argv) {
   int restCount = static_cast<int>(rest.size());
   benchmark::Initialize(&restCount, rest.data());
 
-  char folder[] = "/tmp/quelmar-reader-bench-XXXXXX";
-  if (!mkdtemp(folder)) return 1;
-  const fs::path file = fs::path(folder) / "numbers.txt";
+  const ScratchDir scratch("quelmar-reader-bench");
+  const fs::path file = scratch / "numbers.txt";
   writeNumbers(file);
 
   std::map<std::string, std::vector<Sample>> samples;
@@ -122,6 +122,5 @@ int main(int argc, char** argv) {
       "\n10^6 integers, CPU medians of %d runs: getchar_unlocked loop %.2f ms, lenient readInt "
       "%.2f ms, ratio %.2f (target <= 1.5)\n",
       runs, plain * 1e3, reader * 1e3, reader / plain);
-  fs::remove_all(folder);
   return 0;
 }

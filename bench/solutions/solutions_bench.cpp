@@ -9,19 +9,13 @@
 // files taking turns. A run longer than the cap (10 s by default) is stopped and reported
 // as over the cap; that program is not run again on that file.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <numeric>
 #include <random>
@@ -29,9 +23,12 @@
 #include <tuple>
 #include <vector>
 
+#include "file_text.h"
 #include "open_list.h"
+#include "process_run.h"
+#include "scratch_dir.h"
 #include "segment.h"
-#include "sweep_order.h"
+#include "sweep_kit.h"
 
 namespace {
 
@@ -46,22 +43,11 @@ struct BenchTest {
 // The correct answer of every segment: the container opened last, which is
 // always a minimal one, or none.
 std::vector<int> referenceAnswers(const std::vector<Segment>& segments) {
-  struct Event {
-    bool opening;
-    int segment;
-    bool isOpening() const { return opening; }
-  };
   const int n = static_cast<int>(segments.size());
-  std::vector<Event> events;
-  for (int i = 0; i < n; ++i) events.insert(events.end(), {{true, i}, {false, i}});
-  sortEvents(events, [&](const Event& e) {
-    const Segment& s = segments[e.segment];
-    return EventPoint{e.opening ? s.l : s.r, e.opening, s};
-  });
   std::vector<int> reference(n, kNoContainer);
   OpenList list(n);
   sweepEvents(
-      events, list, [](int, int) {},
+      sortedEndPointEvents(segments), list, [](int, int) {},
       [&](int s, int, int p) {
         reference[s] = p == OpenList::kSentinel ? kNoContainer : list.segmentAt(p);
       });
@@ -197,7 +183,7 @@ void writeTestFile(const fs::path& path, const BenchTest& t) {
       text += (i ? " " : "") + std::to_string((*list)[i] + 1);
     text += "\r\n";
   }
-  std::ofstream(path, std::ios::binary) << text;
+  writeFileText(path, text);
 }
 
 struct RunMeasure {
@@ -211,43 +197,24 @@ struct RunMeasure {
 double cap = 10;
 int runs = 7;
 
-double secondsOf(const timeval& t) {
-  return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6;
+double secondsOf(std::chrono::microseconds t) {
+  return std::chrono::duration<double>(t).count();
 }
 
 RunMeasure runIn(const std::string& program, const fs::path& dir) {
-  timespec start{}, now{};
-  clock_gettime(CLOCK_MONOTONIC, &start);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    const int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, 2);  // the runtime's abort message would clutter the report
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  ProcessSpec spec;
+  spec.program = program;
+  spec.workDir = dir;  // standard error to /dev/null: an abort message would clutter the report
+  spec.ownGroup = false;
+  spec.limits.wallMillis = static_cast<long>(cap * 1000);
+  const ProcessEnd end = runProcess(spec);
   RunMeasure m;
-  int status = 0;
-  rusage usage{};
-  bool killed = false;
-  for (;;) {
-    const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    m.wallSeconds =
-        static_cast<double>(now.tv_sec - start.tv_sec) + (now.tv_nsec - start.tv_nsec) * 1e-9;
-    if (done == pid) break;
-    if (!killed && m.wallSeconds > cap) {
-      kill(pid, SIGKILL);
-      killed = true;
-    }
-    const timespec pause{0, 200000};  // 0.2 ms: small against the runs measured
-    nanosleep(&pause, nullptr);
-  }
-  m.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
-  m.maxRssKiB = usage.ru_maxrss;
-  if (killed)
+  m.cpuSeconds = secondsOf(end.cpuTime);
+  m.wallSeconds = secondsOf(end.wallTime);
+  m.maxRssKiB = end.peakKib;
+  if (end.wallKilled)
     m.problem = "over the cap";
-  else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+  else if (!end.succeeded())
     m.problem = "ended abnormally";
   m.finished = m.problem.empty();
   return m;
@@ -402,9 +369,8 @@ int main(int argc, char** argv) {
   int restCount = static_cast<int>(rest.size());
   benchmark::Initialize(&restCount, rest.data());
 
-  char pattern[] = "/tmp/quelmar-bench-XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
-  const fs::path root = pattern;
+  const ScratchDir scratch("quelmar-bench");
+  const fs::path& root = scratch.path();
   std::mt19937_64 random(20240601);
   std::vector<BenchFile> files;
   for (const Shape& s : kShapes) {
@@ -433,6 +399,5 @@ int main(int argc, char** argv) {
   printTable("CPU seconds (user + system)", &RunMeasure::cpuSeconds);
   printTable("Wall seconds", &RunMeasure::wallSeconds);
   printTargets();
-  fs::remove_all(root);
   return 0;
 }

@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -26,8 +26,10 @@
 #include <utility>
 #include <vector>
 
+#include "file_text.h"
 #include "process_run.h"
 #include "samples.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 using bench_support::Sample;
@@ -94,10 +96,13 @@ BenchFile writeShape(const fs::path& root, const std::string& shape) {
   if (child == 0) {
     std::mt19937 gen(20261221);
     const Segments segments = shape == "random" ? randomSegments(gen) : nestedSegments(gen);
-    std::ofstream out(dir / "quelmar.in", std::ios::binary);
-    out << testText(segments, gen);
-    out.close();
-    _exit(out ? 0 : 1);
+    try {
+      writeFileText(dir / "quelmar.in", testText(segments, gen));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      _exit(1);
+    }
+    _exit(0);
   }
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
@@ -109,10 +114,7 @@ BenchFile writeShape(const fs::path& root, const std::string& shape) {
 }
 
 int segmentCountOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  int n = 0;
-  in >> n;
-  return n;
+  return std::atoi(readFileText(file).c_str());
 }
 
 // The package's large group, as the test plan makes it; the tests with
@@ -124,6 +126,7 @@ std::vector<BenchFile> writePackageTests(const fs::path& root) {
   spec.program = QUELMAR_BIN_DIR "/gen";
   spec.args = {"28", "0", "0", "1"};
   spec.workDir = made;
+  spec.ownGroup = false;
   const ProcessEnd end = runProcess(spec);
   if (!end.succeeded()) {
     std::fprintf(stderr, "gen 28 0 0 1: %s\n", end.describe().c_str());
@@ -147,6 +150,7 @@ Sample runOnce(const std::string& program, const BenchFile& file) {
   ProcessSpec spec;
   spec.program = std::string(QUELMAR_BIN_DIR) + "/" + program;
   spec.workDir = file.dir;
+  spec.ownGroup = false;
   if (program == "validator") spec.stdinFile = file.dir / "quelmar.in";
   const ProcessEnd end = runProcess(spec);
   if (!end.succeeded()) {
@@ -217,9 +221,8 @@ int main(int argc, char** argv) {
   int restCount = static_cast<int>(rest.size());
   benchmark::Initialize(&restCount, rest.data());
 
-  char pattern[] = "/tmp/quelmar-validator-bench-XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
-  const fs::path root = pattern;
+  const ScratchDir scratch("quelmar-validator-bench");
+  const fs::path& root = scratch.path();
   std::vector<BenchFile> files = writePackageTests(root);
   for (const std::string shape : {"random", "nested"}) files.push_back(writeShape(root, shape));
 
@@ -230,6 +233,5 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   printRatios(files, runs);
-  fs::remove_all(root);
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,7 @@ TEST(GeneratorCommandLine, SwitchesAndNumbersAreLeadingIntegers) {
       {{" 7x", "1z", "", "0"}, "group 1 generated...\n" + names(7, 11)},
       {{"-2", "+3", "no", "0"}, "group 1 generated...\n" + names(-2, 2)},
       {{"first", "1", "0", "0"}, "group 1 generated...\n" + names(0, 4)},
+      {{"1", "4294967296", "0", "0"}, "group 1 generated...\n" + names(1, 5)},
   };
   for (const auto& c : cases) {
     const GeneratorRun run = runIn("gen", c.args);
@@ -190,6 +192,53 @@ TEST(GeneratorCommandLine, FewerThanFourArgumentsPrintUsage) {
       EXPECT_EQ(run.result.err, textOutput("usage: " + program + " first g1 g2 g3\n"));
       EXPECT_TRUE(run.files.empty());
     }
+  }
+}
+
+// The largest first numbers a run can take, by the number of tests it
+// writes: 5, 21 (groups 1 and 2) and, for the large group, 8.
+TEST(GeneratorCommandLine, RefusesAFirstNumberThatWouldNumberATestBeyondTheIntRange) {
+  const struct {
+    std::string program;
+    std::vector<std::string> args;
+    int tests;  // the files written when accepted; -1: refused
+    std::string suffix;
+  } cases[] = {
+      {"gen", {"2147483643", "1", "0", "0"}, 5, ""},
+      {"gen", {"2147483644", "1", "0", "0"}, -1, ""},
+      {"gen", {"2147483647", "1", "0", "0"}, -1, ""},
+      {"gen_old", {"2147483643", "1", "0", "0"}, 5, ".old"},
+      {"gen_old", {"2147483644", "1", "0", "0"}, -1, ".old"},
+      {"gen", {"2147483627", "1", "1", "0"}, 21, ""},
+      {"gen", {"2147483628", "1", "1", "0"}, -1, ""},
+      {"gen", {"2147483641", "0", "0", "1"}, -1, ""},
+      {"gen_old", {"2147483641", "0", "0", "1"}, -1, ".old"},
+      {"gen", {"-2147483648", "1", "0", "0"}, 5, ""},
+      {"gen", {"-2147483649", "1", "0", "0"}, -1, ""},
+      {"gen", {"99999999999999999999999", "1", "0", "0"}, -1, ""},
+      {"gen", {"2147483648", "0", "0", "0"}, 0, ""},  // no test, so no number
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.args[0] + " " + c.args[1] + " " + c.args[2] + " " + c.args[3]);
+    const GeneratorRun run = runIn(c.program, c.args);
+    if (c.tests < 0) {
+      const int count = c.args[3] == "1" ? 8 : c.args[2] == "1" ? 21 : 5;
+      EXPECT_TRUE(run.result.exitedWith(2)) << run.result.exitCode;
+      EXPECT_EQ(run.result.err,
+                textOutput(c.program + ": the " + std::to_string(count) +
+                           " tests of this run cannot be numbered from \"" + c.args[0] +
+                           "\": test numbers lie within -2147483648..2147483647\nusage: " +
+                           c.program + " first g1 g2 g3\n"));
+      EXPECT_TRUE(run.files.empty());
+      continue;
+    }
+    EXPECT_TRUE(run.result.exitedWith(0)) << run.result.err;
+    const long long first = std::stoll(c.args[0]);
+    std::set<std::string> expected;
+    for (int k = 0; k < c.tests; ++k) expected.insert(std::to_string(first + k) + c.suffix);
+    std::set<std::string> written;
+    for (const auto& [name, bytes] : run.files) written.insert(name);
+    EXPECT_EQ(written, expected);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "case_names.h"
 #include "generated_file_check.h"
 #include "shape_builders.h"
 
@@ -143,30 +144,32 @@ TEST_P(Shapes, NestedChainEachInsideThePrevious) {
 
 TEST_P(Shapes, CrossingCoverOuterSegmentsHoldEveryInnerOne) {
   const int h = n() / 2;
-  for (int inner : {0, 1}) {
-    SCOPED_TRACE(inner);
+  for (InnerPart inner : {InnerPart::Disjoint, InnerPart::Staircase}) {
+    SCOPED_TRACE(inner == InnerPart::Disjoint ? "disjoint" : "staircase");
     const std::vector<Segment> list = drawCrossingCover(inner, n(), hi, lo);
     for (int i = 0; i < h; ++i) {
       for (int j = i + 1; j < h; ++j) EXPECT_TRUE(cross(list[i], list[j]));
       for (int j = h; j < n(); ++j) EXPECT_TRUE(contains(list[i], list[j]) && list[i] != list[j]);
     }
     for (int j = h; j + 1 < n(); ++j) {
-      if (inner == 0) {
+      if (inner == InnerPart::Disjoint) {
         EXPECT_LT(list[j].r, list[j + 1].l);
       } else {
         EXPECT_TRUE(cross(list[j], list[j + 1]));
       }
     }
-    if (inner == 1) expectIncreasing(list, h, n());
+    if (inner == InnerPart::Staircase) expectIncreasing(list, h, n());
   }
 }
 
 TEST_P(Shapes, SharedEndChainMirrorsOnTheRightEnd) {
   const int small = 1000;
   rnd.seed = 77 + n();
-  const std::vector<Segment> left = drawSharedEndChain(0, n(), small, -small);
+  const std::vector<Segment> left =
+      drawSharedEndChain(ChainSide::SharedLeftEnd, n(), small, -small);
   rnd.seed = 77 + n();
-  const std::vector<Segment> right = drawSharedEndChain(1, n(), small, -small);
+  const std::vector<Segment> right =
+      drawSharedEndChain(ChainSide::SharedRightEnd, n(), small, -small);
   for (int i = 0; i < n(); ++i) {
     EXPECT_EQ(left[i].l, left[0].l);
     EXPECT_LE(-small, left[i].l);
@@ -178,7 +181,10 @@ TEST_P(Shapes, SharedEndChainMirrorsOnTheRightEnd) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(OddAndEvenSizes, Shapes, testing::Values(1, 2, 3, 8, 101, 1000));
+INSTANTIATE_TEST_SUITE_P(OddAndEvenSizes, Shapes, testing::Values(1, 2, 3, 8, 101, 1000),
+                         testing_support::namedBy([](int size) {
+                           return "size " + std::to_string(size);
+                         }));
 
 TEST(SharedEndChain, SharedEndCanMakeTheShortestSegmentAPoint) {
   // On [-1, 1] the values lie in [0, 1] and the shared end in [-1, v0]:
@@ -186,7 +192,7 @@ TEST(SharedEndChain, SharedEndCanMakeTheShortestSegmentAPoint) {
   bool sawPoint = false;
   for (std::uint64_t seed = 1; seed < 200 && !sawPoint; ++seed) {
     rnd.seed = seed;
-    const std::vector<Segment> list = drawSharedEndChain(1, 1, 1, -1);
+    const std::vector<Segment> list = drawSharedEndChain(ChainSide::SharedRightEnd, 1, 1, -1);
     sawPoint = list[0].l == list[0].r;
   }
   EXPECT_TRUE(sawPoint);

@@ -12,34 +12,39 @@
 
 #include "open_list.h"
 #include "segment.h"
+#include "sweep_kit.h"
 #include "sweep_order.h"
 
 namespace {
 
-struct TestEvent {
-  bool opening;
-  int segment;
-  bool isOpening() const { return opening; }
-};
+auto pointIn(const std::vector<Segment>& segments) {
+  return [&segments](const EndPointEvent& e) {
+    return EventPoint{e.coordinate, e.isOpening(), segments[e.segment]};
+  };
+}
 
-std::vector<TestEvent> sortedEvents(const std::vector<Segment>& segments) {
-  std::vector<TestEvent> events;
-  // Closings first and in reverse, so the sort has to do all the work.
-  for (int i = static_cast<int>(segments.size()) - 1; i >= 0; --i) events.push_back({false, i});
-  for (int i = static_cast<int>(segments.size()) - 1; i >= 0; --i) events.push_back({true, i});
-  sortEvents(events, [&](const TestEvent& e) {
-    const Segment& s = segments[e.segment];
-    return EventPoint{e.opening ? s.l : s.r, e.opening, s};
-  });
+// Closings first and in reverse, so that a sort has to do all the work.
+std::vector<EndPointEvent> eventsInReverse(const std::vector<Segment>& segments) {
+  std::vector<EndPointEvent> events;
+  for (int i = static_cast<int>(segments.size()) - 1; i >= 0; --i)
+    events.push_back({EventKind::Closing, i, segments[i].r});
+  for (int i = static_cast<int>(segments.size()) - 1; i >= 0; --i)
+    events.push_back({EventKind::Opening, i, segments[i].l});
+  return events;
+}
+
+std::vector<EndPointEvent> sortedEvents(const std::vector<Segment>& segments) {
+  std::vector<EndPointEvent> events = eventsInReverse(segments);
+  sortEvents(events, pointIn(segments));
   return events;
 }
 
 // "+2" opens segment 2, "-2" closes it.
-std::string describe(const std::vector<TestEvent>& events) {
+std::string describe(const std::vector<EndPointEvent>& events) {
   std::string out;
-  for (const TestEvent& e : events)
-    out +=
-        (out.empty() ? "" : " ") + std::string(e.opening ? "+" : "-") + std::to_string(e.segment);
+  for (const EndPointEvent& e : events)
+    out += (out.empty() ? "" : " ") + std::string(e.isOpening() ? "+" : "-") +
+           std::to_string(e.segment);
   return out;
 }
 
@@ -77,8 +82,9 @@ const std::vector<OrderCase> kOrderCases = {
 TEST(SweepOrder, SortsEventsAndListsTheContainersBeforeEachClosing) {
   for (const OrderCase& c : kOrderCases) {
     SCOPED_TRACE(c.name);
-    const std::vector<TestEvent> events = sortedEvents(c.segments);
+    const std::vector<EndPointEvent> events = sortedEvents(c.segments);
     EXPECT_EQ(describe(events), c.expectedOrder);
+    EXPECT_EQ(describe(sortedEndPointEvents(c.segments)), c.expectedOrder);
 
     OpenList list(static_cast<int>(c.segments.size()));
     std::map<int, std::vector<int>> before;
@@ -161,18 +167,14 @@ TEST(SweepOrder, SortAgreesWithEventBefore) {
       if (l > r) std::swap(l, r);
       if (seen.insert({l, r}).second) segments.push_back({l, r});
     }
-    const auto pointOf = [&](const TestEvent& e) {
-      const Segment& s = segments[e.segment];
-      return EventPoint{e.opening ? s.l : s.r, e.opening, s};
-    };
-    std::vector<TestEvent> expected;
-    for (int i = 0; i < range.n; ++i) expected.insert(expected.end(), {{true, i}, {false, i}});
-    std::vector<TestEvent> sorted = expected;
-    std::sort(expected.begin(), expected.end(), [&](const TestEvent& a, const TestEvent& b) {
-      return eventBefore(pointOf(a), pointOf(b));
-    });
-    sortEvents(sorted, pointOf);
-    EXPECT_EQ(describe(sorted), describe(expected));
+    const auto pointOf = pointIn(segments);
+    std::vector<EndPointEvent> expected = eventsInReverse(segments);
+    std::sort(expected.begin(), expected.end(),
+              [&](const EndPointEvent& a, const EndPointEvent& b) {
+                return eventBefore(pointOf(a), pointOf(b));
+              });
+    EXPECT_EQ(describe(sortedEvents(segments)), describe(expected));
+    EXPECT_EQ(describe(sortedEndPointEvents(segments)), describe(expected));
   }
 }
 

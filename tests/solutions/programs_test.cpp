@@ -140,6 +140,20 @@ const std::vector<BadInput> kBadInputs = {
      "quelmar.in, line 5: answer 1 of the reference answers is -1, outside 0..2"},
     {"an answer far out of range", "1\r\n1 3\r\n0\r\n2147483647\r\n",
      "quelmar.in, line 4: answer 1 of the reference answers is 2147483647, outside 0..1"},
+    // A number beyond 32 bits does not wrap around into a valid one: 2^32 + 1
+    // is not 1, 2^32 + 5 not 5, -(2^32 + 1) not -1 (no segments).
+    {"n beyond 32 bits", "4294967297\r\n1 3\r\n0\r\n0\r\n",
+     "quelmar.in, line 1: cannot read the number of segments"},
+    {"a negative n beyond 32 bits", "-4294967297\r\n",
+     "quelmar.in, line 1: cannot read the number of segments"},
+    {"n beyond 64 bits", "36893488147419103233\r\n1 3\r\n0\r\n0\r\n",
+     "quelmar.in, line 1: cannot read the number of segments"},
+    {"a segment end beyond 32 bits", "1\r\n1 4294967301\r\n0\r\n0\r\n",
+     "quelmar.in, line 2: cannot read the two ends of segment 1"},
+    {"a segment end just below 32 bits", "1\r\n-2147483649 3\r\n0\r\n0\r\n",
+     "quelmar.in, line 2: cannot read the two ends of segment 1"},
+    {"an answer beyond 32 bits", "1\r\n1 3\r\n4294967296\r\n0\r\n",
+     "quelmar.in, line 3: cannot read answer 1 of the claimed answers"},
 };
 
 TEST(SolutionPrograms, RefuseAMalformedTestFileWithOneLineAndStatusOne) {
@@ -155,7 +169,8 @@ TEST(SolutionPrograms, RefuseAMalformedTestFileWithOneLineAndStatusOne) {
 }
 
 TEST(SolutionPrograms, NoSegmentsGiveAnEmptyVerdictFile) {
-  for (const char* file : {"0\r\n", "-7\r\n", "-1\r\nnothing here is read\r\n"}) {
+  for (const char* file :
+       {"0\r\n", "-7\r\n", "-1\r\nnothing here is read\r\n", "-2147483648\r\n"}) {
     for (const std::string& program : kAllPrograms) {
       SCOPED_TRACE(program + ": " + file);
       std::optional<std::string> verdicts;
@@ -167,14 +182,44 @@ TEST(SolutionPrograms, NoSegmentsGiveAnEmptyVerdictFile) {
   }
 }
 
-TEST(SolutionPrograms, AcceptTheLargestTest) {
-  // 100000 disjoint segments: none has a container, so every answer 0 is right.
-  std::string file = "100000\r\n";
-  for (int i = 0; i < 100000; ++i)
+// `count` disjoint segments, every answer 0: each verdict is "OK".
+std::string disjointSegments(int count) {
+  std::string file = std::to_string(count) + "\r\n";
+  for (int i = 0; i < count; ++i)
     file += std::to_string(2 * i) + " " + std::to_string(2 * i + 1) + "\r\n";
   std::string zeros;
-  for (int i = 0; i < 100000; ++i) zeros += i ? " 0" : "0";
-  file += zeros + "\r\n" + zeros + "\r\n";
+  for (int i = 0; i < count; ++i) zeros += i ? " 0" : "0";
+  return file + zeros + "\r\n" + zeros + "\r\n";
+}
+
+TEST(SolutionPrograms, AFullDiskEndsTheRunWithOneLineAndStatusOne) {
+  if (targetIsWindows() || !fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  struct FullDiskCase {
+    const char* name;
+    std::string file;
+  };
+  // The small test fails only when the file is closed; the large one while
+  // writing, past every program's output buffer.
+  const FullDiskCase cases[] = {
+      {"four verdicts", std::string(kFourSegments) + "4 0 4 0\r\n2 0 4 0\r\n"},
+      {"25000 verdicts", disjointSegments(25000)}};
+  for (const FullDiskCase& c : cases) {
+    for (const std::string& program : kAllPrograms) {
+      SCOPED_TRACE(program + ": " + c.name);
+      TempDir dir;
+      writeFile(dir / "quelmar.in", c.file);
+      fs::create_symlink("/dev/full", dir / "quelmar.out");
+      const RunResult run = runProgram(programPath(program), {}, {"", dir.path(), 60});
+      EXPECT_TRUE(run.exitedWith(1)) << "exit code " << run.exitCode << ", signal " << run.signal;
+      EXPECT_EQ(run.err, "cannot write the verdict file quelmar.out: No space left on device\n");
+      EXPECT_EQ(run.out, "");
+    }
+  }
+}
+
+TEST(SolutionPrograms, AcceptTheLargestTest) {
+  // None of the segments has a container, so every answer 0 is right.
+  const std::string file = disjointSegments(100000);
   std::string expected;
   for (int i = 0; i < 100000; ++i) expected += "OK\n";
   for (const std::string& program : kAllPrograms) {

@@ -4,9 +4,18 @@
 // scoring results in ejudge's format; and that a broken plan fails cleanly.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <map>
+#include <regex>
+#include <sstream>
 
 #include "run_program.h"
 
@@ -25,13 +34,23 @@ std::string samplePath() {
 
 // A plan of 6 tests: the sample, then gen's group 1 from test 2.
 std::string smallPlan() {
-  return "tests 6\ngroup sample 1-1\ngroup small 2-6\nfile 1 " + samplePath() + "\ngen 2 1 0 0\n";
+  return "tests 6\ngroup sample 1-1 all-or-nothing 0\ngroup small 2-6 per-test 100\nfile 1 " +
+         samplePath() + "\ngen 2 1 0 0\n";
 }
 
+// A preparation without the judging step unless `extra` holds "--judge"
+// (which is taken out).
 RunResult prepare(const fs::path& plan, const fs::path& out, std::vector<std::string> extra = {}) {
-  std::vector<std::string> args{"--source-dir", QUELMAR_SOURCE_DIR, "--bin-dir", QUELMAR_BIN_DIR,
-                                "--plan",       plan.string(),      "--out",     out.string(),
-                                "--no-judge",   "--jobs",           "4"};
+  std::vector<std::string> args{"--source-dir", QUELMAR_SOURCE_DIR,
+                                "--bin-dir",    QUELMAR_BIN_DIR,
+                                "--plan",       plan.string(),
+                                "--out",        out.string(),
+                                "--jobs",       "4"};
+  const auto judge = std::find(extra.begin(), extra.end(), "--judge");
+  if (judge == extra.end())
+    args.push_back("--no-judge");
+  else
+    extra.erase(judge);
   args.insert(args.end(), extra.begin(), extra.end());
   return runProgram(programPath("prepare_package"), args);
 }
@@ -65,10 +84,47 @@ RunOptions inFolder(const fs::path& dir, std::string input = "") {
   return options;
 }
 
-std::string findCompiler() {
-  for (const char* candidate : {"/usr/bin/g++", "/usr/local/bin/g++"})
-    if (fs::exists(candidate)) return candidate;
+std::string findTool(const std::string& name) {
+  for (const char* dir : {"/usr/bin/", "/usr/local/bin/"})
+    if (fs::exists(dir + name)) return dir + name;
   return "";
+}
+
+// The "key = value" lines of an ejudge configuration from `first` on, in order;
+// comments and blank lines left out.
+std::vector<std::pair<std::string, std::string>> configKeys(const std::string& text,
+                                                            size_t first = 0) {
+  std::vector<std::pair<std::string, std::string>> keys;
+  std::istringstream lines(text.substr(first));
+  const std::regex keyLine("([a-z_]+) = (.*)");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (line.empty() || line[0] == '#' || line[0] == '[') continue;
+    if (std::regex_match(line, match, keyLine))
+      keys.emplace_back(match[1], match[2]);
+    else
+      keys.emplace_back("not a key line: " + line, "");
+  }
+  return keys;
+}
+
+// The keys ejudge's problem parser knows among those the package writes, with
+// the form of their values. A key it does not know fails the whole parse.
+const std::map<std::string, std::string>& knownProblemKeys() {
+  static const std::string text = "\"[^\"\\\\]*\"", number = "0|[1-9][0-9]*",
+                           size = "[1-9][0-9]*[KMG]?", flag = "[01]";
+  static const std::map<std::string, std::string> keys = {
+      {"short_name", text},        {"internal_name", text},
+      {"use_stdin", flag},         {"use_stdout", flag},
+      {"input_file", text},        {"output_file", text},
+      {"binary_input", flag},      {"test_pat", text},
+      {"use_corr", flag},          {"corr_pat", text},
+      {"standard_checker", text},  {"valuer_cmd", text},
+      {"test_checker_cmd", text},  {"solution_cmd", text},
+      {"full_score", number},      {"time_limit_millis", number},
+      {"real_time_limit", number}, {"max_vm_size", size},
+      {"max_stack_size", size}};
+  return keys;
 }
 
 // One problem directory prepared from the small plan, shared by the tests below.
@@ -125,8 +181,8 @@ TEST_F(PreparedDirectory, HoldsProblemConfigTestsAndSourcesInEjudgeLayout) {
   }
   std::sort(expectedTests.begin(), expectedTests.end());
   EXPECT_EQ(namesIn(out() / "tests"), expectedTests);
-  for (const char* source : {"valuer.cpp", "validator.cpp", "solution.cpp"})
-    EXPECT_TRUE(fs::is_regular_file(out() / source)) << source;
+  for (const char* file : {"valuer.cpp", "validator.cpp", "solution.cpp", "Makefile", "serve.cfg"})
+    EXPECT_TRUE(fs::is_regular_file(out() / file)) << file;
   // Nothing is beside the directory: the staging folder became it, and a
   // killed run's leftover is gone.
   EXPECT_EQ(namesIn(out().parent_path()), std::vector<std::string>{"quelmar"});
@@ -158,8 +214,8 @@ TEST_F(PreparedDirectory, ReportsStepsAndSummaryAsPlainLinesWhenNotOnATerminal) 
 }
 
 TEST_F(PreparedDirectory, ExportedSourcesBuildWithEjudgesCommandAndDoTheirJobs) {
-  const std::string compiler = findCompiler();
-  if (compiler.empty()) GTEST_SKIP() << "no g++";
+  const std::string compiler = findTool("g++");
+  ASSERT_FALSE(compiler.empty()) << "no g++";
   TempDir copy;
   fs::copy(out(), copy.path(), fs::copy_options::recursive);
   std::vector<std::future<RunResult>> builds;
@@ -207,6 +263,100 @@ TEST_F(PreparedDirectory, ExportedSourcesBuildWithEjudgesCommandAndDoTheirJobs) 
         runProgram((copy / "valuer").string(), {}, inFolder(copy.path(), c.input));
     EXPECT_TRUE(scored.exitedWith(0));
     EXPECT_EQ(scored.out, c.score) << c.input;
+  }
+}
+
+// What ejudge's import and settings check require of problem.cfg.
+TEST_F(PreparedDirectory, ProblemConfigIsWhatEjudgeAccepts) {
+  const std::string cfg = readFile(out() / "problem.cfg");
+  ASSERT_EQ(cfg.substr(0, cfg.find('\n') + 1), "[problem]\n");
+  std::map<std::string, std::string> values;
+  for (const auto& [key, value] : configKeys(cfg)) {
+    const auto known = knownProblemKeys().find(key);
+    ASSERT_NE(known, knownProblemKeys().end()) << "a key ejudge does not know: " << key;
+    EXPECT_TRUE(std::regex_match(value, std::regex(known->second))) << key << " = " << value;
+    EXPECT_TRUE(values.emplace(key, value).second) << key << " twice";
+  }
+  const struct {
+    const char* key;
+    std::string value;
+    const char* why;
+  } rules[] = {
+      {"short_name", "\"A\"", "the import refuses a problem without one"},
+      {"internal_name", "\"" + out().filename().string() + "\"", "the folder's own name"},
+      {"binary_input", "1", "keeps the settings check from rewriting the tests' CR LF"},
+      {"real_time_limit", "3", "max(3 x 1000 ms, 1000 ms + 2 s), in whole seconds"},
+  };
+  for (const auto& rule : rules) EXPECT_EQ(values[rule.key], rule.value) << rule.why;
+}
+
+// The contest's side: the global keys and the problem's section, whose keys
+// are problem.cfg's; the keys that must stay off are named in comments only.
+TEST_F(PreparedDirectory, ServeConfigFragmentHoldsTheContestKeysAndTheProblemSection) {
+  const std::string serve = readFile(out() / "serve.cfg");
+  const size_t section = serve.find("\n[problem]\n");
+  ASSERT_NE(section, std::string::npos) << serve;
+  using Keys = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(configKeys(serve.substr(0, section)),
+            (Keys{{"score_system", "\"kirov\""}, {"advanced_layout", "1"}}));
+  Keys problem{{"id", "1"}};
+  for (const auto& key : configKeys(readFile(out() / "problem.cfg"))) problem.push_back(key);
+  EXPECT_EQ(configKeys(serve, section + 1), problem);
+  for (const char* off : {"separate_user_score", "valuer_sets_marked", "enable_group_merge",
+                          "interactive_valuer", "enable_checker_token", "enable_user_input"})
+    EXPECT_NE(serve.find("#   " + std::string(off)), std::string::npos) << off;
+}
+
+// ejudge regenerates only the block between the marker lines, so the footer
+// after it reaches ejudge's build too. A compiler that defaults to C++14
+// (GCC 10 and older) builds the programs through it.
+TEST_F(PreparedDirectory, ShippedMakefileBuildsTheProgramsWhereTheCompilerDefaultsToCpp14) {
+  const std::string makefile = readFile(out() / "Makefile");
+  const std::string begin = "\n### BEGIN ejudge auto-generated makefile ###\n",
+                    end = "\n### END ejudge auto-generated makefile ###\n";
+  const size_t blockEnd = makefile.find(end);
+  ASSERT_NE(blockEnd, std::string::npos);
+  EXPECT_LT(makefile.find(begin), blockEnd);
+  EXPECT_EQ(makefile.find(begin, makefile.find(begin) + 1), std::string::npos);
+  const std::string footer = makefile.substr(blockEnd + end.size());
+  EXPECT_EQ(footer.find("FLAGS ="), std::string::npos) << "the footer adds to the flags";
+  for (const char* line :
+       {"\nCXXFLAGS += -std=gnu++17\n", "\nCXXLIBCHECKERFLAGS += -std=gnu++17\n"})
+    EXPECT_NE(footer.find(line), std::string::npos) << line;
+
+  const std::string make = findTool("make"), compiler = findTool("g++");
+  ASSERT_FALSE(make.empty() || compiler.empty()) << "no make or g++";
+  TempDir copy;
+  fs::copy(out(), copy.path(), fs::copy_options::recursive);
+  const RunResult built =
+      runProgram(make, {"all", "CXX=" + compiler + " -std=gnu++14"}, inFolder(copy.path()));
+  ASSERT_TRUE(built.exitedWith(0)) << built.out << built.err;
+  for (const char* program : {"solution", "valuer", "validator"})
+    EXPECT_TRUE(fs::is_regular_file(copy / program)) << program;
+  // The validator admits every test as shipped.
+  const RunResult checked = runProgram(make, {"check_tests"}, inFolder(copy.path()));
+  EXPECT_TRUE(checked.exitedWith(0)) << checked.out << checked.err;
+}
+
+TEST_F(PreparedDirectory, EachSourceStopsAtOneClearErrorWhenCompiledAsCpp14) {
+  const std::string compiler = findTool("g++");
+  ASSERT_FALSE(compiler.empty()) << "no g++";
+  std::vector<std::future<RunResult>> builds;
+  for (std::string name : {"valuer.cpp", "validator.cpp", "solution.cpp"})
+    builds.push_back(std::async(std::launch::async, [&, name] {
+      return runProgram(compiler,
+                        {"-std=gnu++14", "-DEJUDGE", "-Wall", "-O2", "-fsyntax-only", name},
+                        inFolder(out()));
+    }));
+  for (auto& build : builds) {
+    const RunResult built = build.get();
+    EXPECT_FALSE(built.exitedWith(0));
+    EXPECT_NE(built.err.find("#error \"this program needs C++17: compile it with -std=gnu++17"),
+              std::string::npos)
+        << built.err;
+    size_t errors = 0;
+    for (size_t at = 0; (at = built.err.find("error:", at)) != std::string::npos; ++at) ++errors;
+    EXPECT_EQ(errors, 1u) << built.err;
   }
 }
 
@@ -262,6 +412,25 @@ TEST(PrepareSettings, BadOptionsAreRefusedWithStatusTwo) {
   EXPECT_TRUE(runProgram(programPath("prepare_package"), {"--help"}).exitedWith(0));
 }
 
+// A folder of the built programs in which some are shell scripts (given by
+// name), standing in for a program that misbehaves; a script may run the real
+// program as "$REAL".
+fs::path binWith(const fs::path& dir, const std::map<std::string, std::string>& scripts) {
+  const fs::path bin = dir / "bin";
+  fs::create_directories(bin);
+  for (const char* program : {"gen", "validator", "valuer", "sol_sweep", "judge_solutions"}) {
+    const auto script = scripts.find(program);
+    if (script == scripts.end()) {
+      fs::create_symlink(programPath(program), bin / program);
+      continue;
+    }
+    writeFile(bin / program,
+              "#!/bin/sh\nREAL=" + programPath(program) + "\n" + script->second + "\n");
+    fs::permissions(bin / program, fs::perms::owner_all);
+  }
+  return bin;
+}
+
 // A broken plan stops the preparation with its message and leaves the
 // directory that was there before as it was, with nothing beside it.
 TEST(BrokenPlan, FailsWithItsMessageAndKeepsThePreviousDirectory) {
@@ -270,10 +439,12 @@ TEST(BrokenPlan, FailsWithItsMessageAndKeepsThePreviousDirectory) {
   std::string wrongReference = kSample;
   wrongReference.replace(wrongReference.rfind("2 0 4 0"), 7, "4 0 4 0");
   const std::string sample = samplePath();
+  const std::string plan = smallPlan();
   const struct {
     const char* what;
     std::string plan;
     std::string message;
+    std::string solution = "";  // a stand-in script for sol_sweep, or the real one
   } cases[] = {
       {"gap", "tests 7\nfile 1 " + sample + "\ngen 2 1 0 0\n",
        "no line of the plan yields test 7 (ejudge would end the set at test 6)"},
@@ -283,13 +454,39 @@ TEST(BrokenPlan, FailsWithItsMessageAndKeepsThePreviousDirectory) {
        "test 5 comes twice: from line 3 (gen 2 1 0 0) and from line 4 (gen 5 1 0 0)"},
       {"beyond the total", "tests 5\nfile 1 " + sample + "\ngen 2 1 0 0\n",
        "line 3 (gen 2 1 0 0) yields test 6, beyond the 5 tests the plan declares"},
+      {"too many tests", "tests 999999999\nfile 1 " + sample + "\n",
+       "broken.plan:1: a tests line is \"tests N\" with N from 1 to 9999"},
       {"rejected test", "tests 6\nfile 1 bad.dat\ngen 2 1 0 0\n",
        "test 1 is rejected by the validator: FAIL Expected EOLN (stdin)"},
       {"wrong jury answer", "tests 6\nfile 1 wrong.dat\ngen 2 1 0 0\n",
        "test 1: the jury's answer for segment 1 is wrong (sol_sweep: \"#0 is wrong!\")"},
       {"missing generator", "tests 6\nfile 1 " + sample + "\ngenerate 2 1 0 0\n", "generate"},
-      {"bad group", "tests 6\ngroup a 1-1\ngroup b 3-6\nfile 1 " + sample + "\ngen 2 1 0 0\n",
-       "group b should start at test 2"},
+      {"group with a gap before it",
+       "tests 6\ngroup a 1-1 all-or-nothing 0\ngroup b 3-6 per-test 9\nfile 1 " + sample +
+           "\ngen 2 1 0 0\n",
+       "broken.plan:3: group b should start at test 2"},
+      {"group without its kind and score",
+       "tests 6\ngroup a 1-6\nfile 1 " + sample + "\ngen 2 1 0 0\n",
+       "broken.plan:2: a group line is \"group NAME FIRST-LAST KIND SCORE\""},
+      {"group of an unknown kind",
+       "tests 6\ngroup a 1-6 each 100\nfile 1 " + sample + "\ngen 2 1 0 0\n",
+       "broken.plan:2: a group line is"},
+      {"group stated twice",
+       "tests 6\ngroup a 1-1 per-test 9\ngroup a 2-6 per-test 9\nfile 1 " + sample +
+           "\ngen 2 1 0 0\n",
+       "broken.plan:3: group a is stated twice"},
+      // Answers that did not reach the disk whole, though the solution ended well.
+      {"empty answer", plan, "test 1 has 4 segments, but sol_sweep's answer holds 0 verdict lines",
+       ": > quelmar.out"},
+      {"answer a line short", plan,
+       "test 1 has 4 segments, but sol_sweep's answer holds 3 verdict lines",
+       "\"$REAL\" && sed -i '$d' quelmar.out"},
+      {"answer cut inside a line", plan,
+       "test 1: line 4 of sol_sweep's answer is not a verdict line (\"O\")",
+       "\"$REAL\" && truncate -s -2 quelmar.out"},
+      {"line that is no verdict", plan,
+       "test 1: line 2 of sol_sweep's answer is not a verdict line (\"MAYBE\")",
+       "\"$REAL\" && sed -i '2s/.*/MAYBE/' quelmar.out"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -300,8 +497,12 @@ TEST(BrokenPlan, FailsWithItsMessageAndKeepsThePreviousDirectory) {
     const fs::path out = work / "package" / "quelmar";
     fs::create_directories(out);
     writeFile(out / "kept", "the previous directory");
+    std::vector<std::string> extra{"--no-valuer-check"};
+    if (!c.solution.empty())
+      extra.insert(extra.end(),
+                   {"--bin-dir", binWith(work.path(), {{"sol_sweep", c.solution}}).string()});
 
-    const RunResult run = prepare(work / "broken.plan", out, {"--no-valuer-check"});
+    const RunResult run = prepare(work / "broken.plan", out, extra);
     EXPECT_TRUE(run.exitedWith(1));
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(filesUnder(out),
@@ -360,8 +561,8 @@ TEST(SourceExport, FollowsQuotedIncludesAndRefusesWhatEjudgeCouldNotBuild) {
       writeFile(repo / path, text);
     }
     fs::create_directories(repo / "package");
-    fs::copy_file(std::string(QUELMAR_SOURCE_DIR) + "/package/problem.cfg.in",
-                  repo / "package/problem.cfg.in");
+    for (const char* name : {"problem.cfg.in", "serve.cfg.in", "Makefile.in"})
+      fs::copy_file(std::string(QUELMAR_SOURCE_DIR) + "/package/" + name, repo / "package" / name);
     writeFile(repo / "one.plan", "tests 1\nfile 1 " + samplePath() + "\n");
     const fs::path out = repo / "out";
     const RunResult run = runProgram(
@@ -371,10 +572,17 @@ TEST(SourceExport, FollowsQuotedIncludesAndRefusesWhatEjudgeCouldNotBuild) {
     if (c.message.empty()) {
       ASSERT_TRUE(run.exitedWith(0)) << run.err;
       EXPECT_EQ(namesIn(out),
-                (std::vector<std::string>{"common.h", "groups.h", "model.h", "problem.cfg",
+                (std::vector<std::string>{"Makefile", "common.h", "groups.h", "model.h",
+                                          "problem.cfg", "proof.txt", "report.md", "serve.cfg",
                                           "solution.cpp", "tests", "validator.cpp", "valuer.cpp"}));
       EXPECT_EQ(readFile(out / "groups.h"), files["valuer/groups.h"]);
-      EXPECT_EQ(readFile(out / "solution.cpp"), files["solutions/sol_sweep.cpp"]);
+      // The program itself sits inside the language check, headers as they are.
+      const std::string solution = readFile(out / "solution.cpp");
+      EXPECT_EQ(solution.find("#if !defined(__cplusplus) || __cplusplus < 201703L\n"),
+                solution.find('\n') + 1);
+      EXPECT_NE(solution.find("#else\n" + files["solutions/sol_sweep.cpp"] + "#endif  // C++17\n"),
+                std::string::npos)
+          << solution;
     } else {
       EXPECT_TRUE(run.exitedWith(1));
       EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
@@ -382,3 +590,125 @@ TEST(SourceExport, FollowsQuotedIncludesAndRefusesWhatEjudgeCouldNotBuild) {
     }
   }
 }
+
+namespace {
+
+// The problem directory of the small plan prepared once into a folder, and
+// what is there to compare with after a run that must leave it as it was.
+class PreviousPackage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writeFile(work_ / "small.plan", smallPlan());
+    const RunResult first = prepare(work_ / "small.plan", out_, {"--no-valuer-check"});
+    ASSERT_TRUE(first.exitedWith(0)) << first.err;
+    before_ = filesUnder(out_);
+  }
+  RunResult prepareAgain(std::vector<std::string> extra) {
+    extra.push_back("--no-valuer-check");
+    return prepare(work_ / "small.plan", out_, extra);
+  }
+  void expectUntouched() { EXPECT_EQ(filesUnder(out_), before_); }
+
+  TempDir work_;
+  const fs::path out_ = work_ / "package" / "quelmar";
+  std::map<std::string, std::string> before_;
+};
+
+TEST_F(PreviousPackage, FailedJudgingKeepsTheJudgedDirectoryAsideAndInstallsNothing) {
+  const std::string judge =
+      "while [ \"$1\" != --problem ]; do shift; done\n"
+      "echo 'judged' > \"$2/report.md\"\nexit 1";
+  const fs::path bin = binWith(work_.path(), {{"judge_solutions", judge}});
+  const RunResult run = prepareAgain({"--judge", "--bin-dir", bin.string()});
+  EXPECT_TRUE(run.exitedWith(1));
+  EXPECT_NE(
+      run.err.find("the solutions did not behave as expected (judge_solutions ended with "
+                   "exit status 1)\nthe judged problem directory is kept in " +
+                   out_.string() + ".failed for inspection; " + out_.string() + " is as it was"),
+      std::string::npos)
+      << run.err;
+  expectUntouched();
+  EXPECT_EQ(readFile(out_.string() + ".failed/report.md"), "judged\n");
+  EXPECT_EQ(readFile(out_.string() + ".failed/tests/001.ans"), kSampleVerdicts);
+  EXPECT_EQ(namesIn(out_.parent_path()), (std::vector<std::string>{"quelmar", "quelmar.failed"}));
+
+  // The next run that passes every step installs its directory and clears
+  // away what the failed one kept.
+  const RunResult passed =
+      prepareAgain({"--judge", "--bin-dir",
+                    binWith(work_ / "passing", {{"judge_solutions", "exit 0"}}).string()});
+  EXPECT_TRUE(passed.exitedWith(0)) << passed.err;
+  EXPECT_NE(passed.out.find("Report: " + out_.string() + "/report.md and " + out_.string() +
+                            "/report.svg\n"),
+            std::string::npos)
+      << passed.out;
+  EXPECT_EQ(namesIn(out_.parent_path()), std::vector<std::string>{"quelmar"});
+}
+
+// An exclusive lock on TARGET.lock, as a preparation holds it.
+class HeldLock {
+ public:
+  explicit HeldLock(const fs::path& target) : file_(target.string() + ".lock") {
+    fd_ = open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0 || flock(fd_, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + file_);
+  }
+  ~HeldLock() { release(); }
+  void release() {
+    if (fd_ < 0) return;
+    unlink(file_.c_str());
+    close(fd_);
+    fd_ = -1;
+  }
+  // Whether a process waits for this lock (a "->" line of /proc/locks on its file).
+  bool hasWaiter() const {
+    struct stat held {};
+    fstat(fd_, &held);
+    const std::string inode = ":" + std::to_string(held.st_ino) + " ";
+    std::istringstream locks(readFile("/proc/locks"));
+    for (std::string line; std::getline(locks, line);)
+      if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos)
+        return true;
+    return false;
+  }
+
+ private:
+  std::string file_;
+  int fd_ = -1;
+};
+
+TEST_F(PreviousPackage, SecondPreparationIntoTheSameFolderFailsAtOnceNamingIt) {
+  HeldLock lock(out_);
+  const RunResult run = prepareAgain({});
+  EXPECT_TRUE(run.exitedWith(1));
+  EXPECT_NE(run.err.find("another preparation is writing " + out_.string() + " (it holds " +
+                         out_.string() + ".lock); wait for it to end, or give --wait"),
+            std::string::npos)
+      << run.err;
+  expectUntouched();
+  EXPECT_EQ(namesIn(out_.parent_path()), (std::vector<std::string>{"quelmar", "quelmar.lock"}));
+}
+
+TEST_F(PreviousPackage, WithWaitTheSecondPreparationRunsOnceTheFirstHasEnded) {
+  HeldLock lock(out_);
+  auto second = std::async(std::launch::async, [&] { return prepareAgain({"--wait"}); });
+  while (!lock.hasWaiter() &&
+         second.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+  }
+  lock.release();
+  const RunResult run = second.get();
+  EXPECT_TRUE(run.exitedWith(0)) << run.err;
+  EXPECT_NE(run.out.find("waiting for another preparation, which is writing " + out_.string()),
+            std::string::npos)
+      << run.out;
+  expectUntouched();  // the same plan makes the same bytes
+  EXPECT_EQ(namesIn(out_.parent_path()), std::vector<std::string>{"quelmar"});
+}
+
+TEST_F(PreviousPackage, LockFileOfAKilledRunIsTakenOver) {
+  writeFile(out_.string() + ".lock", "4194304\n");  // held by no one
+  const RunResult run = prepareAgain({});
+  EXPECT_TRUE(run.exitedWith(0)) << run.err;
+  EXPECT_EQ(namesIn(out_.parent_path()), std::vector<std::string>{"quelmar"});
+}
+
+}  // namespace

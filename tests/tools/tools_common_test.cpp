@@ -104,6 +104,28 @@ TEST(ProcessRun, StopsAProgramAtTheWallClockLimitAndMeasuresItsTime) {
   EXPECT_GE(unlimited.wallTime, 300ms);
 }
 
+// A launcher starts the program with its arguments; for Wine each byte
+// 0x80-0xFF goes as the UTF-8 of its Windows-1252 character.
+TEST(ProcessRun, StartsTheProgramThroughItsLauncher) {
+  TempDir dir;
+  const struct {
+    bool windowsArguments;
+    std::string sent, received;
+  } cases[] = {
+      {false, "a\x80\xff", "a\x80\xff"},
+      {true, "a\x80\x81\x9f\xc0\xff", "a\xe2\x82\xac\xc2\x81\xc5\xb8\xc3\x80\xc3\xbf"},
+  };
+  for (const auto& c : cases) {
+    ProcessSpec spec;
+    spec.launcher = {"/usr/bin/env", c.windowsArguments};
+    spec.program = "/usr/bin/printf";
+    spec.args = {"%s", c.sent};
+    spec.stdoutFile = dir / "out.txt";
+    ASSERT_TRUE(runProcess(spec).succeeded());
+    EXPECT_EQ(readFile(dir / "out.txt"), c.received) << "windowsArguments " << c.windowsArguments;
+  }
+}
+
 TEST(ProcessRun, SharesThisProcesssOutputWhenAsked) {
   const RunResult run = runProgram(testProgramPath("tools_common_probe"),
                                    {"shared", "/bin/sh", "-c", "echo out; echo err >&2; exit 4"});

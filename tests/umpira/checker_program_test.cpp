@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "run_program.h"
 
 namespace {
-
-// Parameterised cases are named by their place in the table.
-const auto caseName = [](const auto& info) { return "case" + std::to_string(info.index); };
 
 using namespace testing_support;
 
@@ -74,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Verdict{"negative", "", "FAIL What is the code ??? \n", 3},
                     Verdict{"ensure", "", "FAIL 50% off\n", 3},
                     Verdict{"ensuref", "", "FAIL 100% sure\n", 3},
-                    Verdict{"ensure-true", "", "ok still running\n", 0}));
+                    Verdict{"ensure-true", "", "ok still running\n", 0}),
+    testing_support::namedBy([](const Verdict& v) { return v.action; }));
 
 TEST(CheckerVerdict, ReadingErrorInAJuryFileNamesTheFile) {
   CheckFiles files("answer-error");
@@ -137,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "<result outcome = \"wrong-answer\">&lt;a &amp; &quot;b&quot;&gt;.end</result>\n",
             1},
         Report{"high-bytes", "", true,
-               xmlHeader + "<result outcome = \"wrong-answer\">\xC0\xFF.|</result>\n", 1}));
+               xmlHeader + "<result outcome = \"wrong-answer\">\xC0\xFF.|</result>\n", 1}),
+    testing_support::namedBy([](const Report& r) {
+      return std::string(r.action) + (r.xml ? " xml" : "");
+    }));
 
 // A formatted message is cut to what the 2 MiB buffer holds with its zero.
 TEST(CheckerReport, LongFormattedMessageIsCutToTheBuffer) {
@@ -234,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLine{{"in", "out", "ans", "rep", "-appes", "more"}, withHelpSentence},
                     CommandLine{{"in", "out", "ans", "rep", "-Appes"}, "FAIL " + usage + "\n"},
                     CommandLine{{"in", "out", "ans", "rep", "appes"}, "FAIL " + usage + "\n"}),
-    caseName);
+    testing_support::namedBy([](const CommandLine& c) { return c.arguments; }));
 
 TEST(CheckerHelp, PrintsTheHelpWhateverFollows) {
   const std::string notes = "Latest features: \n";

@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "run_program.h"
 
 namespace {
-
-// Parameterised cases are named by their place in the table.
-const auto caseName = [](const auto& info) { return "case" + std::to_string(info.index); };
 
 using namespace testing_support;
 
@@ -72,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                "Don't use srand(), you should use 'registerGen(argc, argv);' to initialize "
                "generator seed"},
         Misuse{{"rand"}, "Don't use rand(), use rnd.next()"}),
-    caseName);
+    testing_support::namedBy([](const Misuse& m) { return m.arguments; }));
 
 TEST(GeneratorDraws, RangesUpToTheLargestCountAreDrawn) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"range", "0", "2147483646"},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "umpira.h"
 
 namespace {
@@ -20,6 +21,11 @@ struct MatchCase {
 std::ostream& operator<<(std::ostream& out, const MatchCase& c) {
   return out << "pattern \"" << c.ptrn << "\" text \"" << c.text << "\"";
 }
+
+// Each case is named by its pattern, its text and whether the two correspond.
+const auto byPatternAndText = testing_support::namedBy([](const MatchCase& c) {
+  return c.ptrn + " " + c.text + (c.corresponds ? " matches" : " differs");
+});
 
 class PatternCorresponds : public testing::TestWithParam<MatchCase> {};
 
@@ -64,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(SetsAndRanges, PatternCorresponds,
                              {"[\x80-a]", "b", false},
                              {"[~-\x7f]", "\x7f", true},
                              {"[~-\x7f]", "\x80", false},
-                         }));
+                         }),
+                         byPatternAndText);
 
 INSTANTIATE_TEST_SUITE_P(NegatedSets, PatternCorresponds,
                          testing::ValuesIn(std::vector<MatchCase>{
@@ -78,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(NegatedSets, PatternCorresponds,
                              {"[^a-y]+", "z{", true},
                              {"[^a-y]+", "zy", false},
                              {"[\\^a]", "^", true},
-                         }));
+                         }),
+                         byPatternAndText);
 
 INSTANTIATE_TEST_SUITE_P(EscapesAndBlanks, PatternCorresponds,
                          testing::ValuesIn(std::vector<MatchCase>{
@@ -95,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(EscapesAndBlanks, PatternCorresponds,
                              // backslash in the subject text is an ordinary character.
                              {"a\\", "a\0"s, true},
                              {"a\\", "a\\", false},
-                         }));
+                         }),
+                         byPatternAndText);
 
 INSTANTIATE_TEST_SUITE_P(
     Repetitions, PatternCorresponds,
@@ -124,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"x{2abc}", "xx", true},
         {"x{0\\,2}", "", true},
         {"x{-3}y", "y", true},
-    }));
+    }),
+    byPatternAndText);
 
 INSTANTIATE_TEST_SUITE_P(AlternativesAndGroups, PatternCorresponds,
                          testing::ValuesIn(std::vector<MatchCase>{
@@ -140,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(AlternativesAndGroups, PatternCorresponds,
                              {"x(y(z|w)|v)", "xyw", true},
                              {"x(y(z|w)|v)", "xv", true},
                              {"x(y(z|w)|v)", "xy", false},
-                         }));
+                         }),
+                         byPatternAndText);
 
 // An element keeps every character it takes, so texts that a backtracking
 // matcher would accept are refused; each alternative must reach the end alone.
@@ -154,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(GreedyWithoutBacktracking, PatternCorresponds,
                              {"a|ab", "ab", true},
                              {"ab|a", "a", true},
                              {"a(b|bc)", "abc", true},
-                         }));
+                         }),
+                         byPatternAndText);
 
 TEST(PatternCorrespondsFrom, MatchesTheTextFromThePositionOn) {
   const pattern digits("[0-9]+");

@@ -7,12 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "umpira.h"
 
 namespace {
-
-// Parameterised cases are named by their place in the table.
-const auto caseName = [](const auto& info) { return "case" + std::to_string(info.index); };
 
 struct Sequence {
   const char* what;
@@ -38,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"below 10", [](random_t& r) { return r.next(10); }, {3, 6, 1, 9, 0}},
         Sequence{"below 16, high bits", [](random_t& r) { return r.next(16); }, {4, 13, 5, 14, 3}},
         Sequence{"from 1 to 6", [](random_t& r) { return r.next(1, 6); }, {4, 1, 6}}),
-    caseName);
+    testing_support::namedBy([](const Sequence& s) { return s.what; }));
 
 TEST(RandomGenerator, GlobalStartsAtTheDefaultSeed) {
   EXPECT_EQ(random_t().seed, 0x363296344BF00A53ULL);
@@ -115,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineSeed,
                                          SeedCase{{"1", "2"}, 0x55039B2937E7ULL},
                                          SeedCase{{"2", "1"}, 0x43C2B9012D60ULL},
                                          SeedCase{{"12"}, 0x2F4604E37B7ULL}),
-                         caseName);
+                         testing_support::namedBy([](const SeedCase& c) { return c.arguments; }));
 
 // Worked out by hand from the seed rule: an empty argument adds only the
 // argument's end; a byte of 128 or more takes part as 2^32 - 256 + b.

@@ -4,13 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "case_names.h"
 #include "run_program.h"
 #include "umpira.h"
 
 namespace {
-
-// Parameterised cases are named by their place in the table.
-const auto caseName = [](const auto& info) { return "case" + std::to_string(info.index); };
 
 using testing_support::TempDir;
 using testing_support::writeFile;
@@ -74,6 +72,9 @@ TEST_P(ByteModel, ResultAndUnreadBytes) {
   EXPECT_EQ(data.rest(), c.rest);
 }
 
+// Each case is named by what it shows.
+const auto byWhat = testing_support::namedBy([](const TestCase& c) { return c.what; });
+
 const std::string ctrlZ = "\x1A";
 const std::string byteFF = "\xFF";
 
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         TestCase{"a pushed-back 0xFF is gone", lenient, byteFF + "a", takeAndPushBack, 255, "a"},
         TestCase{"whitespace is skipped up to another byte", lenient, " \t\r\n" + ctrlZ,
                  skipWhitespace, 0, ctrlZ}),
-    caseName);
+    byWhat);
 
 INSTANTIATE_TEST_SUITE_P(
     Strict, ByteModel,
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         TestCase{"0xFF is not whitespace", strict, " \r\n" + byteFF + "a", skipWhitespace, 0,
                  byteFF + "a"},
         TestCase{"Ctrl-Z is not whitespace", strict, "\t" + ctrlZ, skipWhitespace, 0, ctrlZ}),
-    caseName);
+    byWhat);
 
 // Only the true end of the input ends a strict stream, wherever 0x1A and 0xFF stand.
 TEST(StrictStream, EveryByteIsCountedBeforeTheEnd) {

@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "run_program.h"
 
 namespace {
-
-// Parameterised cases are named by their place in the table.
-const auto caseName = [](const auto& info) { return "case" + std::to_string(info.index); };
 
 using namespace testing_support;
 
@@ -38,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Actions, ValidatorEnding,
                                          Ending{"wrong", "FAIL x=1 ()\n"},
                                          Ending{"read-error", "FAIL Expected EOLN (stdin)\n"},
                                          Ending{"reopen", "FAIL Can't reset standard handle\n"}),
-                         caseName);
+                         testing_support::namedBy([](const Ending& e) { return e.action; }));
 
 TEST(ValidatorInput, EndsOnlyAtTheTrueEndOfStandardInput) {
   const std::string bytes = std::string("1 2\r\n\x1A\xFF", 7) + "z\r\n";

@@ -1,8 +1,10 @@
 #include "process_run.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +17,31 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// The UTF-8 of the Windows-1252 characters of `bytes` (see Launcher).
+std::string windowsArgument(const std::string& bytes) {
+  static const char16_t kWindows1252From0x80[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  std::string utf8;
+  for (unsigned char byte : bytes) {
+    const char32_t c = byte >= 0x80 && byte < 0xA0 ? kWindows1252From0x80[byte - 0x80] : byte;
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xE0 | (c >> 12));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
 // Everything the child needs, prepared before fork: after fork in a threaded
 // program only async-signal-safe calls are allowed.
 struct ChildPlan {
@@ -25,11 +52,21 @@ struct ChildPlan {
   bool ownGroup = true;
 };
 
+// The command line: the launcher, if any, then the program and its arguments.
+// Both are made absolute, since the child changes folder before it starts them.
+std::vector<std::string> commandLine(const ProcessSpec& spec) {
+  std::vector<std::string> line;
+  if (!spec.launcher.program.empty())
+    line.push_back(std::filesystem::absolute(spec.launcher.program).string());
+  line.push_back(std::filesystem::absolute(spec.program).string());
+  for (const std::string& arg : spec.args)
+    line.push_back(spec.launcher.windowsArguments ? windowsArgument(arg) : arg);
+  return line;
+}
+
 ChildPlan planChild(const ProcessSpec& spec) {
   ChildPlan plan;
-  // The child changes folder before it starts the program.
-  plan.argvStore.push_back(std::filesystem::absolute(spec.program).string());
-  plan.argvStore.insert(plan.argvStore.end(), spec.args.begin(), spec.args.end());
+  plan.argvStore = commandLine(spec);
   for (auto& a : plan.argvStore) plan.argv.push_back(a.data());
   plan.argv.push_back(nullptr);
   plan.workDir = spec.workDir.string();
@@ -82,6 +119,10 @@ void setLimit(int resource, rlim_t soft, rlim_t hard) {
     rlim_t bytes = static_cast<rlim_t>(limits.addressSpaceBytes);
     setLimit(RLIMIT_AS, bytes, bytes);
   }
+  if (limits.fileSizeBytes > 0) {
+    rlim_t bytes = static_cast<rlim_t>(limits.fileSizeBytes);
+    setLimit(RLIMIT_FSIZE, bytes, bytes);
+  }
   execv(plan.argv[0], plan.argv.data());
   fail();
   _exit(127);
@@ -95,28 +136,66 @@ std::chrono::microseconds micros(const struct timeval& t) {
   return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
 }
 
-// Waits until the child has ended, killing it once it runs past the
-// wall-clock limit. The child stays unreaped, so that its group number
-// cannot have been handed to someone else before the group is killed.
-void awaitEnd(pid_t pid, const ProcessSpec& spec, std::chrono::steady_clock::time_point start,
-              ProcessEnd& end) {
-  const long wallMillis = spec.limits.wallMillis;
-  // Poll rather than block only when there is a limit to enforce.
-  const int flags = WEXITED | WNOWAIT | (wallMillis > 0 ? WNOHANG : 0);
+// Blocks until the child has ended, leaving it unreaped.
+void awaitExit(pid_t pid) {
+  siginfo_t info{};
+  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0) {
+    if (errno != EINTR) throw std::runtime_error("waitid failed");
+  }
+}
+
+// A descriptor that becomes readable when the process ends, or -1 where the
+// kernel has none.
+int openProcessHandle(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
+}
+
+// Waits for the child's end until `deadline`; true when it has ended.
+bool awaitExitUntil(pid_t pid, Clock::time_point deadline) {
+  const int handle = openProcessHandle(pid);
+  if (handle >= 0) {
+    for (;;) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+      struct pollfd ready = {handle, POLLIN, 0};
+      const int polled = left.count() > 0 ? poll(&ready, 1, static_cast<int>(left.count())) : 0;
+      if (polled > 0 || (polled == 0 && Clock::now() >= deadline)) {
+        close(handle);
+        return polled > 0;
+      }
+      if (polled < 0 && errno != EINTR) {
+        close(handle);
+        throw std::runtime_error("poll failed");
+      }
+    }
+  }
+  // Without such a descriptor: look now and then, more rarely as time goes by.
   auto pause = std::chrono::microseconds(500);
   for (;;) {
     siginfo_t info{};
-    int polled = waitid(P_PID, static_cast<id_t>(pid), &info, flags);
-    if (polled == 0 && info.si_pid == pid) return;
+    const int polled = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT | WNOHANG);
+    if (polled == 0 && info.si_pid == pid) return true;
     if (polled < 0 && errno != EINTR) throw std::runtime_error("waitid failed");
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    if (wallMillis > 0 && !end.wallKilled && elapsed > std::chrono::milliseconds(wallMillis)) {
-      kill(spec.ownGroup ? -pid : pid, SIGKILL);
-      end.wallKilled = true;
-    }
+    if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::microseconds(10000));
   }
+}
+
+// Waits until the child has ended, killing it once it runs past the
+// wall-clock limit. The child stays unreaped, so that its group number
+// cannot have been handed to someone else before the group is killed.
+void awaitEnd(pid_t pid, const ProcessSpec& spec, Clock::time_point start, ProcessEnd& end) {
+  const long wallMillis = spec.limits.wallMillis;
+  if (wallMillis > 0 && !awaitExitUntil(pid, start + std::chrono::milliseconds(wallMillis))) {
+    kill(spec.ownGroup ? -pid : pid, SIGKILL);
+    end.wallKilled = true;
+  }
+  awaitExit(pid);
 }
 
 }  // namespace
@@ -133,7 +212,7 @@ ProcessEnd runProcess(const ProcessSpec& spec) {
   if (pipe2(report, O_CLOEXEC) != 0)
     throw std::runtime_error("cannot start " + spec.program + ": " + std::strerror(errno));
 
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = Clock::now();
   pid_t pid = fork();
   if (pid < 0) {
     const int error = errno;
@@ -161,8 +240,7 @@ ProcessEnd runProcess(const ProcessSpec& spec) {
   while (wait4(pid, &status, 0, &usage) < 0) {
     if (errno != EINTR) throw std::runtime_error("wait4 failed");
   }
-  end.wallTime = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - start);
+  end.wallTime = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
 
   if (WIFEXITED(status)) end.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);

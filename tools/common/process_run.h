@@ -1,5 +1,6 @@
 // Starts one program as a child process with its streams bound to files and
 // optional limits, waits for it, and reports how it ended and what it used.
+// The one way the tools, the tests and the benchmarks start a program.
 #pragma once
 
 #include <chrono>
@@ -11,6 +12,18 @@ struct ProcessLimits {
   long cpuMillis = 0;          // RLIMIT_CPU, rounded up to whole seconds; 0 for none
   long wallMillis = 0;         // killed (with its group) after this; 0 for none
   long addressSpaceBytes = 0;  // RLIMIT_AS; 0 for none
+  long fileSizeBytes = 0;      // RLIMIT_FSIZE, the most a file it writes may hold; 0 for none
+};
+
+// A program that starts the one to run, given it and its arguments: an
+// emulator such as Wine for a Windows build. Empty: the program starts itself.
+struct Launcher {
+  std::string program;
+  // Wine reads its command line as UTF-8 and hands a Windows program the
+  // text in the ANSI code page, Windows-1252; with this set, each argument
+  // is sent as the UTF-8 of its bytes' Windows-1252 characters, so that the
+  // program finds in its argv the very bytes it was given.
+  bool windowsArguments = false;
 };
 
 struct ProcessSpec {
@@ -23,9 +36,11 @@ struct ProcessSpec {
   bool sharesOutput = false;         // writes to this process's stdout and stderr instead
   // A program under limits gets a process group of its own, so that all it
   // started is killed with it. Without one it stays in this process's group,
-  // where Ctrl-C on a terminal reaches it too.
+  // where Ctrl-C on a terminal reaches it too, and only it is killed at the
+  // wall-clock limit.
   bool ownGroup = true;
   ProcessLimits limits;
+  Launcher launcher;
 };
 
 struct ProcessEnd {

@@ -4,6 +4,11 @@
 #include <filesystem>
 #include <string>
 
+#include "test_set.h"
+
+// The most programs run at once that --jobs takes (judge_solutions takes as many).
+constexpr unsigned kMostJobs = 9999;
+
 struct PrepareOptions {
   std::filesystem::path sourceDir;  // the repository
   std::filesystem::path binDir;     // where the built programs are
@@ -15,9 +20,10 @@ struct PrepareOptions {
   std::string maxStackSize = "256M";
   std::string shortName = "A";  // the problem's label in the contest
   std::string internalName;     // ejudge's internal_name: the problem directory's own name
-  bool oldSet = false;          // gen_old's set, into a folder of its own
-  bool judge = true;            // run every solution on the prepared tests at the end
-  bool valuerCheck = true;      // compare the plan with the valuer's table
+  TestSet set = kCurrentSet;
+  bool judge = true;         // run every solution on the prepared tests at the end
+  bool valuerCheck = true;   // compare the plan with the valuer's table
+  bool waitForLock = false;  // wait for another preparation of the directory to end
   unsigned jobs = 1;
 };
 

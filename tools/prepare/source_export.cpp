@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "file_text.h"
 #include "prepare_error.h"
 #include "text_scan.h"
 
@@ -30,12 +31,31 @@ fs::path findHeader(const std::string& name, const fs::path& includer,
                      "\", which is in none of the package's folders");
 }
 
+// The program's source inside a check of the language version, made before
+// anything is included: a compiler that defaults to C++14 (GCC 10 and older)
+// stops at one message that names the fix, instead of at many errors deep in
+// the headers.
+std::string requiringCpp17(const std::string& source) {
+  std::string text =
+      "// The package's programs are C++17.\n"
+      "#if !defined(__cplusplus) || __cplusplus < 201703L\n"
+      "#error \"this program needs C++17: compile it with -std=gnu++17 (the Makefile beside it "
+      "adds the flag to CXXFLAGS and CXXLIBCHECKERFLAGS after ejudge's block)\"\n"
+      "#else\n";
+  text += source;
+  if (!source.empty() && source.back() != '\n') text += '\n';
+  return text + "#endif  // C++17\n";
+}
+
 }  // namespace
 
 void SourceExporter::exportSource(const fs::path& mainFile, const std::string& targetName,
                                   const std::vector<fs::path>& searchDirs) {
   if (!fs::is_regular_file(mainFile)) throw PrepareError("missing source " + mainFile.string());
-  place(fs::canonical(mainFile), targetName);
+  const fs::path origin = fs::canonical(mainFile);
+  if (!placed_.emplace(targetName, origin).second)
+    throw PrepareError("two programs would be exported as " + targetName);
+  writeFileText(outDir_ / targetName, requiringCpp17(readFileText(origin)));
   copyHeadersOf(mainFile, searchDirs);
 }
 

@@ -12,7 +12,8 @@ class SourceExporter {
  public:
   explicit SourceExporter(std::filesystem::path outDir) : outDir_(std::move(outDir)) {}
 
-  // Copies `mainFile` as `targetName` and the headers it includes, following
+  // Writes `mainFile` as `targetName`, inside a check that stops a compiler
+  // older than C++17 at one clear message, and copies the headers it includes, following
   // quoted includes transitively; a header is looked for in the including
   // file's folder, then in `searchDirs` in order. Throws PrepareError for a
   // header that cannot be found, one included by a path, or two different

@@ -1,0 +1,32 @@
+// The preparation proving its tests: the extra, unscored plan of the package
+// prepares on its own, with its record and report.
+#include <gtest/gtest.h>
+
+#include "proof_record.h"
+#include "run_program.h"
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+TEST(ExtraPlan, PreparesWithoutTheValuerCheckOrAJudging) {
+  TempDir work;
+  const fs::path out = work / "quelmar-extra";
+  const RunResult run =
+      runProgram(programPath("prepare_package"),
+                 {"--source-dir", QUELMAR_SOURCE_DIR, "--bin-dir", QUELMAR_BIN_DIR, "--plan",
+                  std::string(QUELMAR_SOURCE_DIR) + "/package/extra.plan", "--out", out.string(),
+                  "--jobs", "4"});
+  ASSERT_TRUE(run.exitedWith(0)) << run.out << run.err;
+  EXPECT_EQ(run.out.find("valuer's table"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("running every solution"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(out / "tests" / "002.ans"));
+  const auto record = loadProofRecord(out);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->coverage.size(), 2u);
+  EXPECT_EQ(record->validator.failures(), 0u);
+  EXPECT_NE(readFile(out / "report.md").find("## The validator on bad files"), std::string::npos);
+}
+
+}  // namespace

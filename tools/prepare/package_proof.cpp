@@ -1,0 +1,97 @@
+#include "package_proof.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "coverage_collection.h"
+#include "file_text.h"
+#include "prepare_error.h"
+#include "proof_markdown.h"
+#include "proof_record.h"
+#include "test_files.h"
+#include "validator_trial.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The hand-written tests and the first test of each group: a few tests, of
+// every size the plan has, to make the validator's bad files from.
+std::vector<std::pair<int, fs::path>> testsToMutate(const TestPlan& plan,
+                                                    const fs::path& testsDir) {
+  std::vector<int> numbers;
+  for (const PlanSource& s : plan.sources)
+    if (s.isFile) numbers.push_back(s.testNumber);
+  for (const PlanGroup& g : plan.groups) numbers.push_back(g.first);
+  if (plan.groups.empty()) numbers.push_back(1);
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  std::vector<std::pair<int, fs::path>> tests;
+  for (int n : numbers) tests.emplace_back(n, testsDir / testFileName(n, ".dat"));
+  return tests;
+}
+
+ValidatorTrial tryValidator(const TestPlan& plan, const PrepareOptions& options,
+                            const fs::path& testsDir, const fs::path& scratch,
+                            StepProgress& progress) {
+  progress.begin("trying the validator on bad files");
+  const ValidatorTrial trial = tryValidatorOnBadFiles(
+      options.binDir / "validator", testsToMutate(plan, testsDir),
+      options.sourceDir / "package" / "invalid", scratch / "bad-files", options.jobs);
+  if (trial.failures() != 0)
+    throw PrepareError("the validator does not reject every bad file as it must: " +
+                       trial.summary() + trial.failureList());
+  progress.end(trial.summary());
+  return trial;
+}
+
+// proof.txt, and without a judging to come, report.md of it alone.
+void writeProof(const ProofRecord& record, bool judged, const fs::path& dir) {
+  writeFileText(dir / kProofRecordName, proofRecordText(record));
+  if (!judged)
+    writeFileText(dir / "report.md",
+                  "# What the preparation proved of the tests\n" + proofMarkdown(record));
+}
+
+// Every test's bound coverage, and the table of it by group.
+std::vector<std::optional<TestCoverage>> collectEveryCoverage(const TestPlan& plan,
+                                                              const PrepareOptions& options,
+                                                              const fs::path& testsDir,
+                                                              const fs::path& scratch,
+                                                              StepProgress& progress) {
+  progress.begin("collecting the bounds the tests reach");
+  std::vector<fs::path> tests;
+  for (int t = 1; t <= plan.total; ++t) tests.push_back(testsDir / testFileName(t, ".dat"));
+  auto coverage =
+      collectCoverage(options.binDir / "validator", tests, scratch / "coverage", options.jobs);
+  const size_t recorded =
+      std::count_if(coverage.begin(), coverage.end(), [](const auto& c) { return c.has_value(); });
+  progress.end(recorded == 0 ? "the validator recorded none"
+                             : "recorded for " + std::to_string(recorded) + " tests");
+  return coverage;
+}
+
+void printCoverage(const ProofRecord& record) {
+  const auto groups = record.coverageGroups();
+  if (groups.back().labels.empty()) return;
+  const std::string missing = missingBounds(groups.back());
+  std::printf(
+      "\nbound coverage: each end of the range a number is read with, \"reached\" or the "
+      "value closest to it\n%s%s\n",
+      coverageTable(groups).c_str(),
+      missing.empty() ? "every bound is reached" : ("not reached: " + missing).c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void proveTests(const TestPlan& plan, const PrepareOptions& options, bool judged,
+                const fs::path& testsDir, const fs::path& scratch, const fs::path& outDir,
+                StepProgress& progress) {
+  ProofRecord proof;
+  for (const PlanGroup& g : plan.groups) proof.groups.push_back({g.name, g.first, g.last});
+  proof.validator = tryValidator(plan, options, testsDir, scratch, progress);
+  proof.coverage = collectEveryCoverage(plan, options, testsDir, scratch, progress);
+  writeProof(proof, judged, outDir);
+  printCoverage(proof);
+}

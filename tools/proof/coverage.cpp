@@ -1,0 +1,181 @@
+#include "coverage.h"
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+LabelCoverage startLabel(const LabelRange& r) {
+  LabelCoverage c;
+  c.label = r.label;
+  c.least = r.least;
+  c.most = r.most;
+  c.low = r.low;
+  c.high = r.high;
+  return c;
+}
+
+void addRange(LabelCoverage& c, const LabelRange& r) {
+  if (c.tests > 0) {
+    c.least = std::min(c.least, r.least);
+    c.most = std::max(c.most, r.most);
+    if (c.low && *c.low != r.low) c.low.reset();
+    if (c.high && *c.high != r.high) c.high.reset();
+  }
+  ++c.tests;
+  c.testsAtLow += r.least == r.low;
+  c.testsAtHigh += r.most == r.high;
+}
+
+CoverageGroup gather(const std::string& name, int first, int last,
+                     const std::vector<std::optional<TestCoverage>>& perTest) {
+  CoverageGroup g{name, first, last, {}, {}};
+  std::map<std::string, size_t> index;
+  for (int t = first; t <= last; ++t) {
+    const auto& coverage = t >= 1 && t <= static_cast<int>(perTest.size())
+                               ? perTest[t - 1]
+                               : std::optional<TestCoverage>();
+    if (!coverage) {
+      g.unrecorded.push_back(t);
+      continue;
+    }
+    for (const LabelRange& r : *coverage) {
+      auto [at, fresh] = index.emplace(r.label, g.labels.size());
+      if (fresh) g.labels.push_back(startLabel(r));
+      addRange(g.labels[at->second], r);
+    }
+  }
+  return g;
+}
+
+std::string countOf(int reached, int tests) {
+  return std::to_string(reached) + " of " + std::to_string(tests) + " tests";
+}
+
+}  // namespace
+
+TestCoverage readCoverage(const std::string& text) {
+  TestCoverage coverage;
+  std::istringstream lines(text);
+  int number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    std::istringstream fields(line);
+    LabelRange r;
+    std::string rest;
+    if (!(fields >> r.label >> r.least >> r.most >> r.low >> r.high) || (fields >> rest))
+      throw std::runtime_error("coverage line " + std::to_string(number) +
+                               " is not \"LABEL MIN MAX LOW HIGH\": " + line);
+    coverage.push_back(r);
+  }
+  return coverage;
+}
+
+std::string coverageText(const TestCoverage& coverage) {
+  std::string text;
+  for (const LabelRange& r : coverage)
+    text += r.label + " " + std::to_string(r.least) + " " + std::to_string(r.most) + " " +
+            std::to_string(r.low) + " " + std::to_string(r.high) + "\n";
+  return text;
+}
+
+std::vector<CoverageGroup> coverageByGroup(const std::vector<std::optional<TestCoverage>>& perTest,
+                                           const std::vector<NamedRange>& groups) {
+  std::vector<CoverageGroup> result;
+  for (const NamedRange& g : groups) result.push_back(gather(g.name, g.first, g.last, perTest));
+  result.push_back(gather("all", 1, static_cast<int>(perTest.size()), perTest));
+  return result;
+}
+
+std::string numberText(long long value) {
+  const long long magnitude = value < 0 ? -value : value;
+  int power = 0;
+  long long p = 1;
+  while (p < magnitude && power < 18) {
+    p *= 10;
+    ++power;
+  }
+  if (p == magnitude && power >= 3) return (value < 0 ? "-10^" : "10^") + std::to_string(power);
+  return std::to_string(value);
+}
+
+BoundCell lowCell(const LabelCoverage& c) {
+  BoundCell cell;
+  cell.reached = c.testsAtLow > 0;
+  if (c.low) {
+    cell.bound = c.label + " = " + numberText(*c.low);
+    cell.text = cell.reached ? "reached" : numberText(c.least);
+  } else {
+    cell.bound = c.label + " = its range's bottom";
+    cell.text = cell.reached ? "reached in " + countOf(c.testsAtLow, c.tests) : "not reached";
+  }
+  return cell;
+}
+
+BoundCell highCell(const LabelCoverage& c) {
+  BoundCell cell;
+  cell.reached = c.testsAtHigh > 0;
+  if (c.high) {
+    cell.bound = c.label + " = " + numberText(*c.high);
+    cell.text = cell.reached ? "reached" : numberText(c.most);
+  } else {
+    cell.bound = c.label + " = its range's top";
+    cell.text = cell.reached ? "reached in " + countOf(c.testsAtHigh, c.tests) : "not reached";
+  }
+  return cell;
+}
+
+std::string missingBounds(const CoverageGroup& all) {
+  std::string text;
+  auto note = [&](const BoundCell& cell, bool low, const LabelCoverage& c) {
+    if (cell.reached) return;
+    text += (text.empty() ? "" : "; ") + cell.bound + " never occurs (" +
+            (low ? "least " + numberText(c.least) : "most " + numberText(c.most)) + ")";
+  };
+  for (const LabelCoverage& c : all.labels) {
+    note(lowCell(c), true, c);
+    note(highCell(c), false, c);
+  }
+  return text;
+}
+
+std::vector<std::vector<std::string>> coverageRows(const std::vector<CoverageGroup>& groups) {
+  std::vector<std::vector<std::string>> rows;
+  if (groups.empty()) return rows;
+  std::vector<std::string> header{"bound"};
+  for (const CoverageGroup& g : groups) header.push_back(g.name);
+  rows.push_back(header);
+  auto cellIn = [](const CoverageGroup& g, const std::string& label, bool low) -> std::string {
+    for (const LabelCoverage& c : g.labels)
+      if (c.label == label) return (low ? lowCell(c) : highCell(c)).text;
+    return "-";
+  };
+  for (const LabelCoverage& c : groups.back().labels)
+    for (bool low : {true, false}) {
+      std::vector<std::string> row{(low ? lowCell(c) : highCell(c)).bound};
+      for (const CoverageGroup& g : groups) row.push_back(cellIn(g, c.label, low));
+      rows.push_back(row);
+    }
+  return rows;
+}
+
+std::string coverageTable(const std::vector<CoverageGroup>& groups) {
+  const auto rows = coverageRows(groups);
+  if (rows.empty()) return "";
+  std::vector<size_t> width(rows[0].size(), 0);
+  for (const auto& row : rows)
+    for (size_t k = 0; k < row.size(); ++k) width[k] = std::max(width[k], row[k].size());
+  std::string text;
+  for (const auto& row : rows) {
+    std::string line;
+    for (size_t k = 0; k < row.size(); ++k)
+      line += row[k] + std::string(width[k] - row[k].size() + 2, ' ');
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line + "\n";
+  }
+  return text;
+}
