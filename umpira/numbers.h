@@ -123,6 +123,29 @@ inline int InStream::numberStart(const char* endOfFileMessage) {
   return tokenStart();
 }
 
+// Adds the digits that follow to `value` (one digit so far), up to 18 in
+// all. Returns the byte after them, left unread, or EOF. When the block holds
+// the longest run and the byte after it, the digits are taken with no test
+// for the block's end; otherwise as any scan. The pushback slot is empty.
+inline int InStream::scanPlainDigits(long long& value) {
+  using umpira::detail::isDigit;
+  constexpr std::size_t moreDigits = 17;
+  if (end_ - next_ > moreDigits) {
+    const unsigned char* const block = block_.data();
+    std::size_t at = next_;
+    const std::size_t last = at + moreDigits;
+    while (at != last && isDigit(block[at])) value = value * 10 + (block[at++] - '0');
+    next_ = at;
+    return block[at];
+  }
+  int digits = 1;
+  return scanWhile([&digits](int b) { return isDigit(b) && digits < 18; },
+                   [&](char b) {
+                     value = value * 10 + (b - '0');
+                     ++digits;
+                   });
+}
+
 // The integer token at the current position. A plain token, "0" or an
 // optional minus and 1 to 18 digits without a leading zero, is converted as
 // it is read and never stored: every rule of stringToLongLong accepts such a
@@ -136,12 +159,7 @@ inline long long InStream::readIntegerToken(const char* endOfFileMessage) {
   int c = negative ? readFileByte() : first;
   if (c >= '1' && c <= '9') {
     long long value = c - '0';
-    int digits = 1;
-    c = scanWhile([&digits](int b) { return isDigit(b) && digits < 18; },
-                  [&](char b) {
-                    value = value * 10 + (b - '0');
-                    ++digits;
-                  });
+    c = scanPlainDigits(value);
     if (endsToken(c)) {
       pushBackScanned(c);
       return negative ? -value : value;

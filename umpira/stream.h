@@ -114,6 +114,7 @@ class InStream {
   bool endsToken(int c) const;
   template <typename Take>
   void scanTokenRest(int first, Take take, bool firstRead);
+  int scanPlainDigits(long long& value);
   long long readIntegerToken(const char* endOfFileMessage);
   long long readOddInteger(bool negative, long long head, int c, bool cRead);
 };
