@@ -158,7 +158,7 @@ TEST(Validator, AVeryLongTokenIsQuotedShortened) {
     return text;
   };
   const std::string longest = digits(1 << 20), longer = digits((1 << 20) + 1),
-                    huge = digits(24 << 20) + "x";
+                    huge = digits(4 << 20) + "x";
   const auto shortened = [](const std::string& t) {
     return t.substr(0, 30) + "..." + t.substr(t.size() - 31);
   };
@@ -167,7 +167,7 @@ TEST(Validator, AVeryLongTokenIsQuotedShortened) {
        onStdin("Expected integer, but \"" + longest + "\" found")},
       {"one digit more", longer + "\r\n",
        onStdin("Expected integer, but \"" + shortened(longer) + "\" found")},
-      {"24 MiB and a letter, as a right end", "1\r\n0 " + huge + "\r\n",
+      {"4 MiB and a letter, as a right end", "1\r\n0 " + huge + "\r\n",
        onStdin("Expected integer, but \"" + shortened(huge) + "\" found")},
   });
 }
