@@ -86,17 +86,7 @@ Sample timeOnce(const fs::path& file, long long (*reader)(), long long& sum) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 21;
-  std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.rfind("--runs=", 0) == 0)
-      runs = std::max(1, std::atoi(arg.c_str() + 7));
-    else
-      rest.push_back(argv[i]);
-  }
-  int restCount = static_cast<int>(rest.size());
-  benchmark::Initialize(&restCount, rest.data());
+  const int runs = bench_support::initializeWithRuns(argc, argv, 21);
 
   const ScratchDir scratch("quelmar-reader-bench");
   const fs::path file = scratch / "numbers.txt";

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -53,6 +54,23 @@ inline std::vector<double> secondsOf(const std::vector<Sample>& samples) {
   std::vector<double> seconds;
   for (const Sample& s : samples) seconds.push_back(s.seconds);
   return seconds;
+}
+
+// Takes "--runs=N" off the command line (N at least 1, `defaultRuns` when it
+// is absent) and hands the rest to Google Benchmark. Returns the runs.
+inline int initializeWithRuns(int argc, char** argv, int defaultRuns) {
+  int runs = defaultRuns;
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--runs=", 0) == 0)
+      runs = std::max(1, std::atoi(arg.c_str() + 7));
+    else
+      rest.push_back(argv[i]);
+  }
+  int restCount = static_cast<int>(rest.size());
+  benchmark::Initialize(&restCount, rest.data());
+  return runs;
 }
 
 }  // namespace bench_support

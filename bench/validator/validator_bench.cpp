@@ -209,17 +209,7 @@ void printRatios(const std::vector<BenchFile>& files, int runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 15;
-  std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.rfind("--runs=", 0) == 0)
-      runs = std::max(1, std::atoi(arg.c_str() + 7));
-    else
-      rest.push_back(argv[i]);
-  }
-  int restCount = static_cast<int>(rest.size());
-  benchmark::Initialize(&restCount, rest.data());
+  const int runs = bench_support::initializeWithRuns(argc, argv, 15);
 
   const ScratchDir scratch("quelmar-validator-bench");
   const fs::path& root = scratch.path();
