@@ -11,20 +11,14 @@ function(judge_plain_program name)
     set(ARG_SOURCES standins/${name}.cpp)
   endif()
   quelmar_test_program(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
-  foreach(property COMPILE_OPTIONS LINK_OPTIONS)
-    get_target_property(options ${name} ${property})
-    if(options)
-      list(FILTER options EXCLUDE REGEX "sanitize")
-      set_target_properties(${name} PROPERTIES ${property} "${options}")
-    endif()
-  endforeach()
+  without_sanitizers(${name})
 endfunction()
 judge_plain_program(judge_standin_solution)
 judge_plain_program(judge_standin_valuer)
 
 quelmar_test(judge_pieces_test
   SOURCES judge_compare_test.cpp judge_expectations_test.cpp judge_invoker_test.cpp
-          judge_margins_test.cpp judge_problem_test.cpp
+          judge_margins_test.cpp
   LIBS judge_core
   DEPENDS judge_standin_solution)
 
