@@ -11,6 +11,7 @@
 #include "file_text.h"
 #include "number_text.h"
 #include "output_lock.h"
+#include "package_programs.h"
 #include "package_proof.h"
 #include "package_steps.h"
 #include "package_summary.h"
@@ -19,6 +20,7 @@
 #include "problem_contract.h"
 #include "problem_install.h"
 #include "process_run.h"
+#include "reused_steps.h"
 #include "scratch_dir.h"
 #include "step_progress.h"
 #include "test_making.h"
@@ -28,11 +30,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// judge_solutions on the staged directory, with `extra` arguments; the judge
-// leaves naming the report's place to us, since the directory has yet to be
-// installed.
+// judge_solutions on the staged directory, with `extra` arguments and its
+// runs cached in the cache's folder `cacheName`; the judge leaves naming the
+// report's place to us, since the directory has yet to be installed.
 ProcessEnd runJudgeSolutions(const PrepareOptions& options, const fs::path& staged,
-                             const std::vector<std::string>& extra) {
+                             const std::string& cacheName, const std::vector<std::string>& extra) {
   const fs::path judge = options.binDir / "judge_solutions";
   if (!fs::is_regular_file(judge))
     throw PrepareError("missing program " + judge.string() +
@@ -45,7 +47,9 @@ ProcessEnd runJudgeSolutions(const PrepareOptions& options, const fs::path& stag
       "--plan",         options.planFile.string(),
       "--expectations", (options.sourceDir / "package" / options.set.expectationsFile).string(),
       "--jobs",         std::to_string(options.jobs),
+      "--cache",        (cacheFolderOf(options.outDir) / cacheName).string(),
       "--staged"};
+  if (options.force) spec.args.push_back("--force");
   spec.args.insert(spec.args.end(), extra.begin(), extra.end());
   spec.sharesOutput = true;
   spec.ownGroup = false;  // Ctrl-C stops it with the preparation
@@ -55,7 +59,7 @@ ProcessEnd runJudgeSolutions(const PrepareOptions& options, const fs::path& stag
 void runJudge(const PrepareOptions& options, const fs::path& staged) {
   std::printf("\nrunning every solution on the tests\n");
   std::fflush(stdout);
-  const ProcessEnd result = runJudgeSolutions(options, staged, {});
+  const ProcessEnd result = runJudgeSolutions(options, staged, "judge", {});
   if (!result.succeeded())
     throw PrepareError("the solutions did not behave as expected (judge_solutions ended with " +
                        result.describe() + ")");
@@ -70,7 +74,9 @@ PrepareOptions withSuggestedTimeLimit(const PrepareOptions& options, const fs::p
   std::fflush(stdout);
   const ScratchDir scratch("quelmar-measure");
   const fs::path suggestion = scratch / "suggested-limit";
-  const ProcessEnd end = runJudgeSolutions(options, staged, {"--measure", suggestion.string()});
+  // Its runs are cached apart, so that each judging keeps the other's.
+  const ProcessEnd end =
+      runJudgeSolutions(options, staged, "measure", {"--measure", suggestion.string()});
   if (end.signal == 0 && end.exitStatus == kJudgeNoSeparatingLimit)
     throw PrepareError(
         "no time limit separates the solutions (see the margins above); give one "
@@ -134,18 +140,26 @@ void prepare(const PrepareOptions& options) {
   fs::create_directories(scratch);
   fs::create_directories(testsDir);
 
+  StepCache cache(cacheFolderOf(options.outDir) / "prepare",
+                  options.force ? StepCache::Mode::Redo : StepCache::Mode::Reuse);
+  ReusedSteps reuse(cache, options.checkDeterministic);
+
   // A plan of extra tests is neither scored by the valuer nor judged.
   const bool judged = options.judge && !plan.unscored;
   if (options.autoTimeLimit && plan.unscored)
-    throw PrepareError("--time-limit auto measures the solutions on the tests, which a plan of "
-                       "unscored tests does not judge; give a limit in ms");
+    throw PrepareError(
+        "--time-limit auto measures the solutions on the tests, which a plan of "
+        "unscored tests does not judge; give a limit in ms");
   if (options.valuerCheck && !plan.unscored) {
     progress.begin("checking the plan against the valuer's table");
-    checkValuerTable(options.binDir, plan.total, scratch);
+    reuse.valuerCheck(requireProgram(options.binDir, "valuer"), plan.total,
+                      [&] { checkValuerTable(options.binDir, plan.total, scratch); });
     progress.end("it scores exactly tests 1-" + std::to_string(plan.total));
   }
 
-  const TestCost cost = makeTests(plan, options, scratch, testsDir, progress);
+  const TestCost cost = makeTests(plan, options, scratch, testsDir, progress, reuse);
+  if (const std::string reused = reuse.reusedText(); !reused.empty())
+    std::printf("%s\n", reused.c_str());
   proveTests(plan, options, judged, testsDir, scratch, staging.path(), progress);
 
   progress.begin("writing problem.cfg, the Makefile and the sources ejudge builds");
@@ -165,6 +179,7 @@ void prepare(const PrepareOptions& options) {
     judgeStaged(options.autoTimeLimit ? withSuggestedTimeLimit(options, staging.path()) : options,
                 staging);
   install(staging, options.outDir);
+  cache.dropUnused();
   if (judged)
     std::printf("Report: %s and %s\n", (options.outDir / "report.md").c_str(),
                 (options.outDir / "report.svg").c_str());
