@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "run_program.h"
+#include "standins/thread_limit.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ const char kExpectations[] =
     "alpha mixed permit WA,TL,ML,RE require WA,TL,ML,RE\n"
     "alpha score 1\n"
     "beta one permit OK\n"
-    "beta mixed permit OK,WA,ML,RE require OK\n"
+    "beta mixed permit OK,TL,ML,RE require OK\n"
     "beta score 5\n";
 
 // The text with every run of blanks made one blank and every time ("12 ms")
@@ -79,14 +80,14 @@ class JudgeSolutions : public ::testing::Test {
   }
   void TearDown() override { unsetenv("QUELMAR_VALUER_RECORD"); }
 
-  RunResult judge(std::vector<std::string> extra = {}) {
+  RunResult judge(std::vector<std::string> extra = {}, const RunOptions& options = {}) {
     std::vector<std::string> args = {"--problem",      (dir_ / "problem").string(),
                                      "--bin",          (dir_ / "bin").string(),
                                      "--valuer",       testProgramPath("judge_standin_valuer"),
                                      "--expectations", (dir_ / "expectations.txt").string(),
                                      "--plan",         (dir_ / "tests.plan").string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    return runProgram(programPath("judge_solutions"), args);
+    return runProgram(programPath("judge_solutions"), args, options);
   }
 
   TempDir dir_;
@@ -165,8 +166,7 @@ TEST_F(JudgeSolutions, FailsWhenAnExpectationDoesNotHold) {
   EXPECT_TRUE(contains(out, "\nalpha OK _ ms 1 WA, 1 TL, 1 ML, 1 RE _ ms 1 held\n")) << r.out;
   EXPECT_TRUE(contains(out, "\nbeta OK _ ms 1 WA, 1 TL, 1 ML, 1 RE _ ms 1 BROKEN\n")) << r.out;
   EXPECT_NE(r.out.find("\nExpectations that did not hold:\n"
-                       "  beta: mixed (2-5): test 4 TL (past the CPU-time limit); permitted "
-                       "OK,WA,ML,RE\n"
+                       "  beta: mixed (2-5): test 2 WA (line 3 differs); permitted OK,TL,ML,RE\n"
                        "  beta: mixed (2-5): no test got OK, which is required\n"
                        "  beta: score 1, expected 5\n"),
             std::string::npos)
@@ -223,6 +223,22 @@ TEST_F(JudgeSolutions, StopsWithAMessageWhenItCannotJudge) {
   const RunResult r = judge();
   EXPECT_TRUE(r.exitedWith(2));
   EXPECT_NE(r.err.find("problem.cfg"), std::string::npos) << r.err;
+}
+
+// At the limit of a user's processes (ulimit -u) a thread cannot start: the
+// judging stops with its message and status 2, its scratch folders removed.
+TEST_F(JudgeSolutions, ThreadThatCannotStartStopsTheJudgingCleanly) {
+  const fs::path temporary = dir_ / "tmp";
+  fs::create_directories(temporary);
+  RunOptions options;
+  options.environment = threadLimitEnvironment(1);
+  options.environment.push_back("TMPDIR=" + temporary.string());
+  const RunResult r = judge({"--jobs", "3"}, options);
+  EXPECT_TRUE(r.exitedWith(2)) << r.exitCode << " " << r.signal << "\n" << r.out << r.err;
+  EXPECT_TRUE(
+      contains(r.err, "judge_solutions: cannot start a thread: Resource temporarily unavailable\n"))
+      << r.err;
+  EXPECT_TRUE(fs::is_empty(temporary));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "run_program.h"
+#include "standins/thread_limit.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ std::string smallPlan() {
 
 // A preparation without the judging step unless `extra` holds "--judge"
 // (which is taken out).
-RunResult prepare(const fs::path& plan, const fs::path& out, std::vector<std::string> extra = {}) {
+RunResult prepare(const fs::path& plan, const fs::path& out, std::vector<std::string> extra = {},
+                  const RunOptions& options = {}) {
   std::vector<std::string> args{"--source-dir", QUELMAR_SOURCE_DIR,
                                 "--bin-dir",    QUELMAR_BIN_DIR,
                                 "--plan",       plan.string(),
@@ -52,7 +54,7 @@ RunResult prepare(const fs::path& plan, const fs::path& out, std::vector<std::st
   else
     extra.erase(judge);
   args.insert(args.end(), extra.begin(), extra.end());
-  return runProgram(programPath("prepare_package"), args);
+  return runProgram(programPath("prepare_package"), args, options);
 }
 
 RunResult prepareSmall(const fs::path& work, const fs::path& out,
@@ -603,9 +605,9 @@ class PreviousPackage : public ::testing::Test {
     ASSERT_TRUE(first.exitedWith(0)) << first.err;
     before_ = filesUnder(out_);
   }
-  RunResult prepareAgain(std::vector<std::string> extra) {
+  RunResult prepareAgain(std::vector<std::string> extra, const RunOptions& options = {}) {
     extra.push_back("--no-valuer-check");
-    return prepare(work_ / "small.plan", out_, extra);
+    return prepare(work_ / "small.plan", out_, extra, options);
   }
   void expectUntouched() { EXPECT_EQ(filesUnder(out_), before_); }
 
@@ -708,6 +710,20 @@ TEST_F(PreviousPackage, LockFileOfAKilledRunIsTakenOver) {
   writeFile(out_.string() + ".lock", "4194304\n");  // held by no one
   const RunResult run = prepareAgain({});
   EXPECT_TRUE(run.exitedWith(0)) << run.err;
+  EXPECT_EQ(namesIn(out_.parent_path()), std::vector<std::string>{"quelmar"});
+}
+
+// At the limit of a user's processes (ulimit -u) a thread cannot start: the
+// preparation ends with its message and status 1, and leaves nothing behind.
+TEST_F(PreviousPackage, ThreadThatCannotStartEndsThePreparationCleanly) {
+  RunOptions options;
+  options.environment = threadLimitEnvironment(1);
+  const RunResult run = prepareAgain({}, options);  // on 4 threads
+  EXPECT_TRUE(run.exitedWith(1)) << run.exitCode << " " << run.signal << "\n" << run.err;
+  EXPECT_NE(run.err.find("prepare: error: cannot start a thread: Resource temporarily unavailable"),
+            std::string::npos)
+      << run.err;
+  expectUntouched();
   EXPECT_EQ(namesIn(out_.parent_path()), std::vector<std::string>{"quelmar"});
 }
 
