@@ -41,6 +41,14 @@ constexpr int kLastOuter = 100;  // 5..100: the outer pick (96 in 205); above: t
 }  // namespace claim_kind
 
 // The sweep of one test. Every draw comes from the test's private generator.
+//
+// The candidates drawn for a closing segment are tested against the open
+// list rather than their ends: the open records before the closing one are
+// exactly its containers, so a candidate is one when it is open at a
+// smaller record. That needs one small table read per draw instead of the
+// candidate's segment. Identical segments (which a builder may draw) are
+// the exception: one contains the other, yet it is never before it in the
+// list, so for a segment that has a twin the ends are compared as well.
 class AnswerSweep {
  public:
   AnswerSweep(const std::vector<Segment>& segments, bool largeMode, random_t& testRandom)
@@ -50,32 +58,62 @@ class AnswerSweep {
         hitLimit_(largeMode ? kLargeHitLimit : kHitLimit),
         testRandom_(testRandom),
         list_(n_),
-        finder_(n_, segments, list_) {
+        finder_(n_, segments, list_),
+        openRecord_(n_, OpenList::kSentinel),
+        hasTwin_(n_, false) {
     answers_.claimed.assign(n_, kNoContainer);
     answers_.reference.assign(n_, kNoContainer);
   }
 
   TestAnswers run() {
     sweepEvents(
-        sortedEndPointEvents(segments_), list_,
-        [&](int s, int k) { finder_.opened(k, segments_[s].r); },
+        sortedEndPointEvents(segments_), list_, [&](int s, int k) { open(s, k); },
         [&](int s, int k, int p) { close(s, k, p); });
     return std::move(answers_);
   }
 
  private:
-  struct Picks {
-    int outer;    // earliest-opened container hit that is not minimal
-    int minimal;  // earliest-opened minimal container hit
+  // A candidate that contains the closing segment, with its record.
+  struct Hit {
+    int segment;
+    int record;
   };
+
+  // The earliest-opened hit of one kind, or the pick's starting value.
+  struct Pick {
+    int segment;
+    int record;
+    void offer(const Hit& hit) {
+      if (hit.record < record) *this = {hit.segment, hit.record};
+    }
+  };
+
+  void open(int s, int k) {
+    finder_.opened(k, segments_[s].r);
+    openRecord_[s] = k;
+    // Identical segments open one right after the other.
+    if (k > 1) {
+      const int previous = list_.segmentAt(k - 1);
+      if (segments_[previous] == segments_[s]) hasTwin_[s] = hasTwin_[previous] = true;
+    }
+  }
 
   void close(int s, int k, int p) {
     const bool hasContainer = p != OpenList::kSentinel;
     const int reference = hasContainer ? list_.segmentAt(p) : kNoContainer;
     answers_.reference[s] = reference;
-    const Picks picks = searchCandidates(s, k, hasContainer, reference);
-    answers_.claimed[s] = drawClaimed(s, picks);
+    Pick outer{s, k};
+    Pick minimal = largeMode_ && hasContainer ? Pick{reference, p} : Pick{s, k};
+    Hit hits[std::max(kHitLimit, kLargeHitLimit)];
+    const int hitCount = drawCandidates(s, k, hasContainer, hits);
+    for (int i = 0; i < hitCount; ++i) {
+      const Hit& hit = hits[i];
+      const bool isMinimal = isMinimalContainer(segments_[hit.segment], hit.record, k, finder_);
+      (isMinimal ? minimal : outer).offer(hit);
+    }
+    answers_.claimed[s] = drawClaimed(s, outer.segment, minimal.segment);
     finder_.closed(k);
+    openRecord_[s] = OpenList::kSentinel;
   }
 
   int drawCandidate(int hits) {
@@ -84,31 +122,35 @@ class AnswerSweep {
     return testRandom_.next(n_ / 2);
   }
 
-  Picks searchCandidates(int s, int k, bool hasContainer, int reference) {
-    Picks picks{s, largeMode_ && hasContainer ? reference : s};
-    const Segment& seg = segments_[s];
-    int hits = 0, misses = 0;
-    while (hits < hitLimit_ && misses < kMissLimit) {
-      const int c = drawCandidate(hits);
-      const Segment& cand = segments_[c];
-      if (!hasContainer || cand.l > seg.l || cand.r < seg.r || c == s) {
+  // Draws candidates for segment s, closing at record k, until the hit or
+  // the miss limit; returns the number of hits stored in `hits`. Draws are
+  // made even when s has no container, so the draws do not depend on it.
+  int drawCandidates(int s, int k, bool hasContainer, Hit* hits) {
+    int hitCount = 0, misses = 0;
+    while (hitCount < hitLimit_ && misses < kMissLimit) {
+      const int c = drawCandidate(hitCount);
+      if (!hasContainer) {
         ++misses;
         continue;
       }
-      ++hits;
-      const int rc = list_.recordOf(c);
-      int& pick = isMinimalContainer(cand, rc, k, finder_) ? picks.minimal : picks.outer;
-      if (rc < list_.recordOf(pick)) pick = c;
+      const int rc = openRecord_[c];
+      if (rc != OpenList::kSentinel && rc < k) {
+        hits[hitCount++] = {c, rc};
+      } else if (hasTwin_[s] && c != s && segments_[c] == segments_[s]) {
+        hits[hitCount++] = {c, list_.recordOf(c)};
+      } else {
+        ++misses;
+      }
     }
-    return picks;
+    return hitCount;
   }
 
-  int drawClaimed(int s, const Picks& picks) {
+  int drawClaimed(int s, int outerPick, int minimalPick) {
     const int t = testRandom_.next(claim_kind::kDraw);
     if (t <= claim_kind::kLastRandom) return testRandom_.next(n_ + 1) - 1;
     if (t == claim_kind::kItself) return s;
-    if (t <= claim_kind::kLastOuter) return picks.outer;
-    return picks.minimal;
+    if (t <= claim_kind::kLastOuter) return outerPick;
+    return minimalPick;
   }
 
   const std::vector<Segment>& segments_;
@@ -118,6 +160,9 @@ class AnswerSweep {
   random_t& testRandom_;
   OpenList list_;
   TreeMinFinder finder_;
+  // The record of each segment while it is open, the sentinel otherwise.
+  std::vector<int> openRecord_;
+  std::vector<bool> hasTwin_;
   TestAnswers answers_;
 };
 
