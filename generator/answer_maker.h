@@ -104,12 +104,13 @@ class AnswerSweep {
     answers_.reference[s] = reference;
     Pick outer{s, k};
     Pick minimal = largeMode_ && hasContainer ? Pick{reference, p} : Pick{s, k};
-    Hit hits[std::max(kHitLimit, kLargeHitLimit)];
-    const int hitCount = drawCandidates(s, k, hasContainer, hits);
-    for (int i = 0; i < hitCount; ++i) {
-      const Hit& hit = hits[i];
-      const bool isMinimal = isMinimalContainer(segments_[hit.segment], hit.record, k, finder_);
-      (isMinimal ? minimal : outer).offer(hit);
+    if (hasContainer) {
+      Hit hits[std::max(kHitLimit, kLargeHitLimit)];
+      const int hitCount =
+          hasTwin_[s] ? drawCandidatesBesideTwins(s, k, hits) : drawCandidates(k, hits);
+      offerHits(hits, hitCount, k, outer, minimal);
+    } else {
+      drawCandidatesWithoutContainer();
     }
     answers_.claimed[s] = drawClaimed(s, outer.segment, minimal.segment);
     finder_.closed(k);
@@ -122,27 +123,81 @@ class AnswerSweep {
     return testRandom_.next(n_ / 2);
   }
 
-  // Draws candidates for segment s, closing at record k, until the hit or
-  // the miss limit; returns the number of hits stored in `hits`. Draws are
-  // made even when s has no container, so the draws do not depend on it.
-  int drawCandidates(int s, int k, bool hasContainer, Hit* hits) {
+  // A segment without a container misses on every draw, up to the limit;
+  // the draws are still made, so that the draws do not depend on it.
+  void drawCandidatesWithoutContainer() {
+    for (int misses = 0; misses < kMissLimit; ++misses) drawCandidate(0);
+  }
+
+  // Draws candidates for the segment closing at record k, which has a
+  // container but no twin, until the hit or the miss limit; returns the
+  // number of hits stored in `hits`. A hit is an open record below k. The
+  // loop has no branch on the outcome of a draw, so the processor can go on
+  // drawing while it waits for the table.
+  int drawCandidates(int k, Hit* hits) {
     int hitCount = 0, misses = 0;
     while (hitCount < hitLimit_ && misses < kMissLimit) {
       const int c = drawCandidate(hitCount);
-      if (!hasContainer) {
-        ++misses;
-        continue;
-      }
+      const int rc = openRecord_[c];
+      // 1 <= rc < k, with the sentinel 0 wrapping round to the top.
+      const bool isHit = static_cast<unsigned>(rc - 1) < static_cast<unsigned>(k - 1);
+      hits[hitCount] = {c, rc};
+      hitCount += isHit;
+      misses += !isHit;
+    }
+    return hitCount;
+  }
+
+  // The same for a segment s that has a twin, which is a hit as well.
+  int drawCandidatesBesideTwins(int s, int k, Hit* hits) {
+    int hitCount = 0, misses = 0;
+    while (hitCount < hitLimit_ && misses < kMissLimit) {
+      const int c = drawCandidate(hitCount);
       const int rc = openRecord_[c];
       if (rc != OpenList::kSentinel && rc < k) {
         hits[hitCount++] = {c, rc};
-      } else if (hasTwin_[s] && c != s && segments_[c] == segments_[s]) {
+      } else if (c != s && segments_[c] == segments_[s]) {
         hits[hitCount++] = {c, list_.recordOf(c)};
       } else {
         ++misses;
       }
     }
     return hitCount;
+  }
+
+  // An insertion sort: there are at most ten hits.
+  static void sortLatestFirst(Hit* hits, int count) {
+    for (int i = 1; i < count; ++i) {
+      const Hit hit = hits[i];
+      int j = i;
+      for (; j > 0 && hits[j - 1].record < hit.record; --j) hits[j] = hits[j - 1];
+      hits[j] = hit;
+    }
+  }
+
+  // Offers each hit to the pick of its kind. A hit at record rc is minimal
+  // when its right end is below every open right end at records rc + 1 ..
+  // k - 1. Taken from the latest-opened back, those ranges grow, so each
+  // query covers only the stretch the previous ones left, and a hit whose
+  // right end is not below the least value found so far is not minimal
+  // without a query. The order of the offers does not matter: a pick keeps
+  // the smallest record offered.
+  void offerHits(Hit* hits, int count, int k, Pick& outer, Pick& minimal) const {
+    sortLatestFirst(hits, count);
+    int least = RightEndMinTree::kEmpty;  // over the open records known .. k - 1
+    int known = k;
+    for (int i = 0; i < count; ++i) {
+      const Hit& hit = hits[i];
+      const int rightEnd = segments_[hit.segment].r;
+      bool isMinimal = false;
+      if (rightEnd < least) {
+        least = std::min(least, finder_.minBetween(hit.record, known));
+        // A twin opened after the closing segment has nothing between.
+        known = std::min(hit.record + 1, k);
+        isMinimal = rightEnd < least;
+      }
+      (isMinimal ? minimal : outer).offer(hit);
+    }
   }
 
   int drawClaimed(int s, int outerPick, int minimalPick) {

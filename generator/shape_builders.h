@@ -22,7 +22,8 @@ inline std::vector<int> distinctSortedValues(int count, int hi, int lo) {
   while (static_cast<int>(values.size()) < count) {
     batch.resize(count - values.size());
     for (int& value : batch) value = lo + rnd.next(hi - lo + 1);
-    radixSortBy(batch, [](int value) { return orderedKeyOf(value); }, spare);
+    radixSortBy(
+        batch, [](int value) { return orderedKeyOf(value); }, spare);
     const auto kept = values.size();
     values.insert(values.end(), batch.begin(), batch.end());
     std::inplace_merge(values.begin(), values.begin() + kept, values.end());
