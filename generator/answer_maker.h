@@ -117,16 +117,20 @@ class AnswerSweep {
     openRecord_[s] = OpenList::kSentinel;
   }
 
-  int drawCandidate(int hits) {
-    if (!largeMode_) return testRandom_.next(n_);
-    if (2 * hits < hitLimit_) return n_ / 2 + testRandom_.next(n_ - n_ / 2);
-    return testRandom_.next(n_ / 2);
+  // The draw loops take the generator into a local copy and hand it back:
+  // a member would be stored and reloaded on every draw.
+  int drawCandidate(random_t& draws, int hits) const {
+    if (!largeMode_) return draws.next(n_);
+    if (2 * hits < hitLimit_) return n_ / 2 + draws.next(n_ - n_ / 2);
+    return draws.next(n_ / 2);
   }
 
   // A segment without a container misses on every draw, up to the limit;
   // the draws are still made, so that the draws do not depend on it.
   void drawCandidatesWithoutContainer() {
-    for (int misses = 0; misses < kMissLimit; ++misses) drawCandidate(0);
+    random_t draws = testRandom_;
+    for (int misses = 0; misses < kMissLimit; ++misses) drawCandidate(draws, 0);
+    testRandom_ = draws;
   }
 
   // Draws candidates for the segment closing at record k, which has a
@@ -135,9 +139,10 @@ class AnswerSweep {
   // loop has no branch on the outcome of a draw, so the processor can go on
   // drawing while it waits for the table.
   int drawCandidates(int k, Hit* hits) {
+    random_t draws = testRandom_;
     int hitCount = 0, misses = 0;
     while (hitCount < hitLimit_ && misses < kMissLimit) {
-      const int c = drawCandidate(hitCount);
+      const int c = drawCandidate(draws, hitCount);
       const int rc = openRecord_[c];
       // 1 <= rc < k, with the sentinel 0 wrapping round to the top.
       const bool isHit = static_cast<unsigned>(rc - 1) < static_cast<unsigned>(k - 1);
@@ -145,14 +150,16 @@ class AnswerSweep {
       hitCount += isHit;
       misses += !isHit;
     }
+    testRandom_ = draws;
     return hitCount;
   }
 
   // The same for a segment s that has a twin, which is a hit as well.
   int drawCandidatesBesideTwins(int s, int k, Hit* hits) {
+    random_t draws = testRandom_;
     int hitCount = 0, misses = 0;
     while (hitCount < hitLimit_ && misses < kMissLimit) {
-      const int c = drawCandidate(hitCount);
+      const int c = drawCandidate(draws, hitCount);
       const int rc = openRecord_[c];
       if (rc != OpenList::kSentinel && rc < k) {
         hits[hitCount++] = {c, rc};
@@ -162,6 +169,7 @@ class AnswerSweep {
         ++misses;
       }
     }
+    testRandom_ = draws;
     return hitCount;
   }
 
