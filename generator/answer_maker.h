@@ -60,7 +60,12 @@ class AnswerSweep {
         list_(n_),
         finder_(n_, segments, list_),
         openRecord_(n_, OpenList::kSentinel),
-        hasTwin_(n_, false) {
+        hasTwin_(n_, false),
+        anyPosition_(n_),
+        upperHalf_(n_ - n_ / 2),
+        lowerHalf_(n_ / 2),
+        claimKind_(claim_kind::kDraw),
+        anyPositionOrNone_(n_ + 1) {
     answers_.claimed.assign(n_, kNoContainer);
     answers_.reference.assign(n_, kNoContainer);
   }
@@ -120,9 +125,9 @@ class AnswerSweep {
   // The draw loops take the generator into a local copy and hand it back:
   // a member would be stored and reloaded on every draw.
   int drawCandidate(random_t& draws, int hits) const {
-    if (!largeMode_) return draws.next(n_);
-    if (2 * hits < hitLimit_) return n_ / 2 + draws.next(n_ - n_ / 2);
-    return draws.next(n_ / 2);
+    if (!largeMode_) return anyPosition_.draw(draws);
+    if (2 * hits < hitLimit_) return n_ / 2 + upperHalf_.draw(draws);
+    return lowerHalf_.draw(draws);
   }
 
   // A segment without a container misses on every draw, up to the limit;
@@ -209,8 +214,8 @@ class AnswerSweep {
   }
 
   int drawClaimed(int s, int outerPick, int minimalPick) {
-    const int t = testRandom_.next(claim_kind::kDraw);
-    if (t <= claim_kind::kLastRandom) return testRandom_.next(n_ + 1) - 1;
+    const int t = claimKind_.draw(testRandom_);
+    if (t <= claim_kind::kLastRandom) return anyPositionOrNone_.draw(testRandom_) - 1;
     if (t == claim_kind::kItself) return s;
     if (t <= claim_kind::kLastOuter) return outerPick;
     return minimalPick;
@@ -226,6 +231,8 @@ class AnswerSweep {
   // The record of each segment while it is open, the sentinel otherwise.
   std::vector<int> openRecord_;
   std::vector<bool> hasTwin_;
+  // The bounds drawn below on every closing.
+  const fixed_bound_t anyPosition_, upperHalf_, lowerHalf_, claimKind_, anyPositionOrNone_;
   TestAnswers answers_;
 };
 

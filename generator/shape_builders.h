@@ -17,11 +17,12 @@
 // drawing as many as are still missing never overshoots the last one needed;
 // the batch is then sorted and merged into the values kept so far.
 inline std::vector<int> distinctSortedValues(int count, int hi, int lo) {
+  const fixed_bound_t offset(hi - lo + 1);
   std::vector<int> values, batch, spare;
   values.reserve(count);
   while (static_cast<int>(values.size()) < count) {
     batch.resize(count - values.size());
-    for (int& value : batch) value = lo + rnd.next(hi - lo + 1);
+    for (int& value : batch) value = lo + offset.draw(rnd);
     radixSortBy(
         batch, [](int value) { return orderedKeyOf(value); }, spare);
     const auto kept = values.size();
