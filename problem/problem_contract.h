@@ -42,8 +42,9 @@ constexpr int kValuerScored = 0;
 constexpr int kValuerBrokenTable = 43;
 constexpr int kValuerWriteFailure = 44;
 
-// prepare_package: any failure, after its message.
+// prepare_package: any failure, after its message; a command line it cannot use.
 constexpr int kPrepareFailure = 1;
+constexpr int kPrepareUsage = 2;
 
 // judge_solutions: every expectation held; one broke; an error stopped it.
 constexpr int kJudgeExpectationsHeld = 0;

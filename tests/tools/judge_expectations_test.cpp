@@ -11,15 +11,24 @@
 
 namespace {
 
-Expectations parse(const std::string& text) {
+PlanGroup group(const std::string& name, int first, int last) {
+  PlanGroup g;
+  g.name = name;
+  g.first = first;
+  g.last = last;
+  return g;
+}
+
+// The groups of a plan, as judge_solutions reads them from it.
+const std::vector<PlanGroup> kPlanGroups = {group("first", 1, 1), group("rest", 2, 4)};
+
+Expectations parse(const std::string& text, const std::vector<PlanGroup>& groups = kPlanGroups) {
   std::istringstream in(text);
-  return parseExpectations(in, "expect.txt");
+  return parseExpectations(in, "expect.txt", groups);
 }
 
 const char kTwoGroups[] =
     "# a comment line\n"
-    "group first 1-1\n"
-    "group rest 2-4   # tests 2 to 4\n"
     "\n"
     "fast first permit OK\n"
     "fast rest permit OK\n"
@@ -28,7 +37,7 @@ const char kTwoGroups[] =
     "slow rest permit OK,TL require TL\n"
     "slow score 60-95\n";
 
-TEST(JudgeExpectationsFile, ReadsGroupsVerdictsAndScores) {
+TEST(JudgeExpectationsFile, ReadsVerdictsAndScoresForThePlansGroups) {
   const Expectations e = parse(kTwoGroups);
   ASSERT_EQ(e.groups.size(), 2u);
   EXPECT_EQ(e.groups[1].label(), "rest (2-4)");
@@ -47,35 +56,32 @@ TEST(JudgeExpectationsFile, ReadsGroupsVerdictsAndScores) {
 }
 
 TEST(JudgeExpectationsFile, RejectsMistakesNamingTheLine) {
-  const std::string oneGroup = "group all 1-2\n";
+  const std::vector<PlanGroup> ab = {group("a", 1, 1), group("b", 2, 2)};
   const struct {
     std::string text, message;
   } cases[] = {
-      {"group a 1-2\ngroup b 4-5\n", "expect.txt:2: group b must begin at test 3"},
-      {"group a 1-2\ngroup b 2-5\n", "expect.txt:2: group b must begin at test 3"},
-      {"group a 2-3\n", "expect.txt:1: group a must begin at test 1"},
-      {"group a 3-1\n", "expect.txt:1: group a ends before it begins"},
-      {oneGroup + "s all permit OK,XX\n", "expect.txt:2: unknown verdict \"XX\""},
-      {oneGroup + "s other permit OK\n", "expect.txt:2: unknown group other"},
-      {oneGroup + "s all permit OK require TL\n",
-       "expect.txt:2: required verdict TL is not permitted"},
-      {oneGroup + "s all permit OK\ns all permit WA\n", "expect.txt:3: s states group all twice"},
-      {oneGroup + "s score 90-80\n", "expect.txt:2: score range"},
-      {oneGroup + "s all allow OK\n", "expect.txt:2: cannot read this line"},
-      {oneGroup + "s all permit OK\n", "expect.txt: s does not state its score"},
-      {"group a 1-1\ngroup b 2-2\ns a permit OK\ns score 1\n",
-       "expect.txt: s does not state group b"},
-      {oneGroup, "expect.txt: no solutions stated"},
+      {"s a permit OK,XX\n", "expect.txt:1: unknown verdict \"XX\""},
+      {"s other permit OK\n",
+       "expect.txt:1: unknown group other (the test plan's groups are a, b)"},
+      {"s a permit OK require TL\n", "expect.txt:1: required verdict TL is not permitted"},
+      {"s a permit OK\ns a permit WA\n", "expect.txt:2: s states group a twice"},
+      {"s score 90-80\n", "expect.txt:1: score range"},
+      {"s a allow OK\n", "expect.txt:1: cannot read this line"},
+      {"s a permit OK\ns b permit OK\n", "expect.txt: s does not state its score"},
+      {"s a permit OK\ns score 1\n", "expect.txt: s does not state group b"},
+      {"# nothing\n", "expect.txt: no solutions stated"},
+      {"group a 1-1\n", "expect.txt:1: groups are stated in the test plan, not here"},
   };
   for (const auto& c : cases) {
     try {
-      parse(c.text);
+      parse(c.text, ab);
       ADD_FAILURE() << "accepted:\n" << c.text;
     } catch (const std::runtime_error& error) {
       EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u)
           << "got: " << error.what() << "\nwanted a message starting: " << c.message;
     }
   }
+  EXPECT_THROW(parse("s score 1\n", {}), std::runtime_error);  // a plan without groups
 }
 
 // The including file's lines restate some of what the included one states.
@@ -86,8 +92,8 @@ TEST(JudgeExpectationsFile, IncludesAFileAndReplacesWhatIsStatedAgain) {
                              "include base.txt  # the same, but\n"
                              "slow rest permit OK,TL\n"
                              "slow score 50-100\n");
-  const Expectations base = loadExpectations(dir / "base.txt");
-  const Expectations other = loadExpectations(dir / "other.txt");
+  const Expectations base = loadExpectations(dir / "base.txt", kPlanGroups);
+  const Expectations other = loadExpectations(dir / "other.txt", kPlanGroups);
   ASSERT_EQ(other.groups.size(), 2u);
   EXPECT_EQ(other.groups[1].label(), "rest (2-4)");
   ASSERT_EQ(other.solutions.size(), 2u);
@@ -108,7 +114,7 @@ TEST(JudgeExpectationsFile, RejectsIncludeMistakesNamingTheLine) {
   testing_support::TempDir dir;
   testing_support::writeFile(dir / "base.txt", kTwoGroups);
   testing_support::writeFile(dir / "inner.txt", "include base.txt\n");
-  testing_support::writeFile(dir / "broken.txt", "group a 1-1\ns a permit OK,XX\n");
+  testing_support::writeFile(dir / "broken.txt", "\ns first permit OK,XX\n");
   const std::string base = (dir / "base.txt").string();
   const struct {
     std::string text, message;
@@ -117,7 +123,7 @@ TEST(JudgeExpectationsFile, RejectsIncludeMistakesNamingTheLine) {
        "outer.txt:3: slow states its score twice"},
       {"include base.txt\nfast rest permit OK\nfast rest permit WA\n",
        "outer.txt:3: fast states group rest twice"},
-      {"# first\ngroup a 1-1\ninclude base.txt\n",
+      {"# first\nfast first permit OK\ninclude base.txt\n",
        "outer.txt:3: include must come before every other statement"},
       {"include base.txt\ninclude base.txt\n",
        "outer.txt:2: include must come before every other statement"},
@@ -132,7 +138,7 @@ TEST(JudgeExpectationsFile, RejectsIncludeMistakesNamingTheLine) {
   for (const auto& c : cases) {
     testing_support::writeFile(dir / "outer.txt", c.text);
     try {
-      loadExpectations(dir / "outer.txt");
+      loadExpectations(dir / "outer.txt", kPlanGroups);
       ADD_FAILURE() << "accepted:\n" << c.text;
     } catch (const std::runtime_error& error) {
       // The including file is named by its full path; the table by its name.
@@ -149,8 +155,10 @@ TEST(JudgeExpectationsFile, RejectsIncludeMistakesNamingTheLine) {
 // large group and score replaced.
 TEST(JudgeExpectationsFile, OlderSetDiffersFromTheMainSetInSolBruteAlone) {
   const std::string package = std::string(QUELMAR_SOURCE_DIR) + "/package/";
-  const Expectations main = loadExpectations(package + "expectations.txt");
-  const Expectations old = loadExpectations(package + "expectations-old.txt");
+  const Expectations main =
+      loadExpectations(package + "expectations.txt", readTestPlan(package + "tests.plan").groups);
+  const Expectations old = loadExpectations(package + "expectations-old.txt",
+                                            readTestPlan(package + "tests-old.plan").groups);
   ASSERT_EQ(old.solutions.size(), main.solutions.size());
   for (size_t s = 0; s < main.solutions.size(); ++s) {
     const SolutionExpectation &m = main.solutions[s], &o = old.solutions[s];

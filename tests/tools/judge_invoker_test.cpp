@@ -1,5 +1,6 @@
 // The invoker: one stand-in solution run as a judge runs it, on tests whose
-// second line tells the stand-in how to behave.
+// second line tells the stand-in how to behave, and the output limit of a
+// problem directory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "invoker.h"
+#include "problem_directory.h"
 #include "run_program.h"
 
 namespace {
@@ -27,6 +29,7 @@ JudgeLimits standInLimits(long wallMillis = 0) {
   limits.timeMillis = 300;
   limits.memoryBytes = 64L << 20;
   limits.wallMillis = wallMillis;
+  limits.outputBytes = 64L << 10;
   return limits;
 }
 
@@ -48,6 +51,11 @@ TEST(JudgeInvoker, JudgesEachWayARunCanEnd) {
       {"spin", Verdict::TimeLimit, "past the CPU-time limit", 0},
       {"sleep", Verdict::TimeLimit, "past the wall-clock limit", 700},
       {"hog", Verdict::MemoryLimit, "signal 6 (", 0},
+      {"flood", Verdict::OutputLimit, "past the output limit of 65536 bytes", 0},
+      {"huge", Verdict::OutputLimit, "past the output limit of 65536 bytes", 0},
+      {"shout", Verdict::OutputLimit, "past the output limit of 65536 bytes", 0},
+      {"fifo", Verdict::WrongAnswer, "quelmar.out is not a regular file", 0},
+      {"zero", Verdict::WrongAnswer, "quelmar.out is not a regular file", 0},
   };
   TempDir dir;
   std::map<std::string, RunOutcome> outcomes;
@@ -90,6 +98,30 @@ TEST(JudgeInvoker, LetsARunGoOnUpToTheKillCap) {
   EXPECT_EQ(verdictName(spin.verdict), std::string("TL")) << spin.detail;
   EXPECT_TRUE(spin.stopped);
   EXPECT_GT(spin.cpuMillis, 500);  // stopped at the cap, not at the limit
+}
+
+// The output limit is problem.cfg's max_file_size, as ejudge's; without it,
+// 16 times the largest answer file, and at least 1 MiB.
+TEST(JudgeProblemDirectory, TakesTheOutputLimitFromTheConfigOrTheLargestAnswer) {
+  const struct {
+    std::string setting;
+    long largestAnswer, outputBytes;
+  } cases[] = {
+      {"max_file_size = 2M\n", 100000, 2L << 20},
+      {"", 100000, 1600000},
+      {"", 1000, 1L << 20},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "tests");
+    writeFile(dir / "problem.cfg", "[problem]\ntime_limit_millis = 300\n" + c.setting);
+    writeFile(dir / "tests" / "001.dat", "1\n");
+    writeFile(dir / "tests" / "001.ans", "OK\n");
+    writeFile(dir / "tests" / "002.dat", "1\n");
+    writeFile(dir / "tests" / "002.ans", std::string(c.largestAnswer, 'x'));
+    EXPECT_EQ(loadProblemDirectory(dir.path()).limits.outputBytes, c.outputBytes)
+        << c.setting << c.largestAnswer;
+  }
 }
 
 }  // namespace

@@ -20,9 +20,14 @@ using namespace testing_support;
 const char* const kModes[] = {"ok", "wrong", "crash", "spin", "hog"};
 const char* const kSizes[] = {"1", "10", "100", "1000", "10000"};
 
+// The plan states the groups; only they are read from it.
+const char kPlan[] =
+    "tests 5\n"
+    "group one 1-1 all-or-nothing 0\n"
+    "group mixed 2-5 per-test 5\n"
+    "file 1 001.dat\n";
+
 const char kExpectations[] =
-    "group one 1-1\n"
-    "group mixed 2-5\n"
     "alpha one permit OK\n"
     "alpha mixed permit WA,TL,ML,RE require WA,TL,ML,RE\n"
     "alpha score 1\n"
@@ -69,6 +74,7 @@ class JudgeSolutions : public ::testing::Test {
     for (const char* solution : {"alpha", "beta"})
       fs::create_symlink(testProgramPath("judge_standin_solution"), dir_ / "bin" / solution);
     writeFile(dir_ / "expectations.txt", kExpectations);
+    writeFile(dir_ / "tests.plan", kPlan);
     setenv("QUELMAR_VALUER_RECORD", (dir_ / "valuer-input.txt").c_str(), 1);
   }
   void TearDown() override { unsetenv("QUELMAR_VALUER_RECORD"); }
@@ -77,7 +83,8 @@ class JudgeSolutions : public ::testing::Test {
     std::vector<std::string> args = {"--problem",      (dir_ / "problem").string(),
                                      "--bin",          (dir_ / "bin").string(),
                                      "--valuer",       testProgramPath("judge_standin_valuer"),
-                                     "--expectations", (dir_ / "expectations.txt").string()};
+                                     "--expectations", (dir_ / "expectations.txt").string(),
+                                     "--plan",         (dir_ / "tests.plan").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return runProgram(programPath("judge_solutions"), args);
   }
@@ -164,11 +171,13 @@ TEST_F(JudgeSolutions, StopsWithAMessageWhenItCannotJudge) {
     std::string expectations;
     std::vector<std::string> extra;
     std::string message;
+    std::string plan = kPlan;
   } cases[] = {
       {"groups that do not match the tests",
-       "group one 1-4\nalpha one permit OK\nalpha score 1\n",
+       "alpha one permit OK\nalpha score 1\n",
        {},
-       "the expectations' groups cover tests 1 to 4, but"},
+       "the test plan's groups cover tests 1 to 4, but",
+       "tests 4\ngroup one 1-4 all-or-nothing 0\nfile 1 001.dat\n"},
       {"a solution that is not built",
        std::string(kExpectations) + "gamma one permit OK\n"
                                     "gamma mixed permit OK\n"
@@ -180,18 +189,25 @@ TEST_F(JudgeSolutions, StopsWithAMessageWhenItCannotJudge) {
        {"--solutions", "alpha,delta"},
        "the expectations file states nothing for delta"},
       {"a malformed expectations file",
-       "group one 1-5\nalpha one permit OK,OKAY\n",
+       "alpha one permit OK,OKAY\n",
        {},
-       ":2: unknown verdict \"OKAY\""},
+       ":1: unknown verdict \"OKAY\""},
+      {"a malformed plan",
+       kExpectations,
+       {},
+       "tests.plan:2: a group line is",
+       "tests 5\ngroup one 1-5\nfile 1 001.dat\n"},
   };
   for (const auto& c : cases) {
     writeFile(dir_ / "expectations.txt", c.expectations);
+    writeFile(dir_ / "tests.plan", c.plan);
     const RunResult r = judge(c.extra);
     EXPECT_TRUE(r.exitedWith(2)) << c.what << "\n" << r.out << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << "\n" << r.err;
   }
   fs::remove(dir_ / "problem" / "problem.cfg");
   writeFile(dir_ / "expectations.txt", kExpectations);
+  writeFile(dir_ / "tests.plan", kPlan);
   const RunResult r = judge();
   EXPECT_TRUE(r.exitedWith(2));
   EXPECT_NE(r.err.find("problem.cfg"), std::string::npos) << r.err;

@@ -34,7 +34,8 @@ std::string samplePath() {
 
 // A plan of 6 tests: the sample, then gen's group 1 from test 2.
 std::string smallPlan() {
-  return "tests 6\ngroup sample 1-1\ngroup small 2-6\nfile 1 " + samplePath() + "\ngen 2 1 0 0\n";
+  return "tests 6\ngroup sample 1-1 all-or-nothing 0\ngroup small 2-6 per-test 100\nfile 1 " +
+         samplePath() + "\ngen 2 1 0 0\n";
 }
 
 // A preparation without the judging step unless `extra` holds "--judge"
@@ -460,8 +461,20 @@ TEST(BrokenPlan, FailsWithItsMessageAndKeepsThePreviousDirectory) {
       {"wrong jury answer", "tests 6\nfile 1 wrong.dat\ngen 2 1 0 0\n",
        "test 1: the jury's answer for segment 1 is wrong (sol_sweep: \"#0 is wrong!\")"},
       {"missing generator", "tests 6\nfile 1 " + sample + "\ngenerate 2 1 0 0\n", "generate"},
-      {"bad group", "tests 6\ngroup a 1-1\ngroup b 3-6\nfile 1 " + sample + "\ngen 2 1 0 0\n",
-       "group b should start at test 2"},
+      {"group with a gap before it",
+       "tests 6\ngroup a 1-1 all-or-nothing 0\ngroup b 3-6 per-test 9\nfile 1 " + sample +
+           "\ngen 2 1 0 0\n",
+       "broken.plan:3: group b should start at test 2"},
+      {"group without its kind and score",
+       "tests 6\ngroup a 1-6\nfile 1 " + sample + "\ngen 2 1 0 0\n",
+       "broken.plan:2: a group line is \"group NAME FIRST-LAST KIND SCORE\""},
+      {"group of an unknown kind",
+       "tests 6\ngroup a 1-6 each 100\nfile 1 " + sample + "\ngen 2 1 0 0\n",
+       "broken.plan:2: a group line is"},
+      {"group stated twice",
+       "tests 6\ngroup a 1-1 per-test 9\ngroup a 2-6 per-test 9\nfile 1 " + sample +
+           "\ngen 2 1 0 0\n",
+       "broken.plan:3: group a is stated twice"},
       // Answers that did not reach the disk whole, though the solution ended well.
       {"empty answer", plan, "test 1 has 4 segments, but sol_sweep's answer holds 0 verdict lines",
        ": > quelmar.out"},

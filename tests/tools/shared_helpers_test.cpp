@@ -1,10 +1,13 @@
-// The small helpers both tools share: whole files as text, and the test
-// files' names and first line.
+// The small helpers both tools share: whole files as text, whole numbers
+// (memory sizes are read with the problem directory), the option table, and
+// the test files' names and first line.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "file_text.h"
+#include "number_text.h"
+#include "option_table.h"
 #include "run_program.h"
 #include "test_files.h"
 
@@ -53,6 +56,99 @@ TEST(TestFiles, NamesAndSegmentCount) {
   testing_support::writeFile(dir / "t", "\r\n");
   EXPECT_EQ(failureOf([&] { segmentCount(dir / "t"); }),
             (dir / "t").string() + " does not begin with a number");
+}
+
+TEST(NumberText, WholeNumbersInARangeAndNothingElse) {
+  const struct {
+    const char* text;
+    long long min, max;
+    std::optional<long long> value;
+  } cases[] = {
+      {"35", 1, 9999, 35},
+      {"9999", 1, 9999, 9999},
+      {"10000", 1, 9999, std::nullopt},
+      {"0", 1, 9999, std::nullopt},
+      {"0", 0, 9, 0},
+      {"007", 1, 9999, 7},
+      {"-1", 1, 9999, std::nullopt},
+      {"-1", -5, 5, -1},
+      {"+1", -5, 5, std::nullopt},
+      {"", 0, 9, std::nullopt},
+      {" 1", 0, 9, std::nullopt},
+      {"1 ", 0, 9, std::nullopt},
+      {"1e3", 0, 9999, std::nullopt},
+      {"99999999999999999999", 0, 9, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(parseWholeNumber(c.text, c.min, c.max), c.value) << '"' << c.text << '"';
+}
+
+// A table with an option of each kind, as a tool sets one up.
+struct Settings {
+  std::string out = "default";
+  unsigned jobs = 1;
+  bool old = false;
+};
+
+OptionTable tableFor(Settings& s) {
+  OptionTable table("tool", "Usage: tool [OPTION]...\n\n", "\nExit status: 0.\n", 7);
+  table.value("--out", "DIR", "where it goes\n(default: default)",
+              [&s](const std::string& v) { s.out = v; });
+  table.number("--jobs", "N", "runs at once", s.jobs, 99);
+  table.flag("--old", "the older set", [&s] { s.old = true; });
+  return table;
+}
+
+int parseArgs(OptionTable& table, std::vector<std::string> args) {
+  std::vector<char*> argv{const_cast<char*>("tool")};
+  for (auto& a : args) argv.push_back(a.data());
+  table.parse(static_cast<int>(argv.size()), argv.data());
+  return 0;
+}
+
+TEST(OptionTable, UsageTextLinesUpEveryOptionWithItsHelp) {
+  Settings s;
+  EXPECT_EQ(tableFor(s).usageText(),
+            "Usage: tool [OPTION]...\n"
+            "\n"
+            "  --out DIR  where it goes\n"
+            "             (default: default)\n"
+            "  --jobs N   runs at once\n"
+            "  --old      the older set\n"
+            "  --help     show this text\n"
+            "\n"
+            "Exit status: 0.\n");
+}
+
+TEST(OptionTable, AppliesTheOptionsInTheirOrder) {
+  Settings s;
+  OptionTable table = tableFor(s);
+  parseArgs(table, {"--jobs", "3", "--old", "--out", "a", "--out", "b"});
+  EXPECT_EQ(s.out, "b");
+  EXPECT_EQ(s.jobs, 3u);
+  EXPECT_TRUE(s.old);
+}
+
+TEST(OptionTable, RefusesWhatItCannotUseWithTheUsageStatus) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--jobs", "0"}, "tool: --jobs needs a positive number, not 0\nTry --help.\n"},
+      {{"--jobs", "100"}, "tool: --jobs needs a positive number, not 100\nTry --help.\n"},
+      {{"--old", "--jobs"}, "tool: --jobs needs a value\nTry --help.\n"},
+      {{"--colour"}, "tool: unknown option --colour\nTry --help.\n"},
+      {{"-h"}, "tool: unknown option -h\nTry --help.\n"},
+  };
+  for (const auto& c : cases) {
+    Settings s;
+    OptionTable table = tableFor(s);
+    EXPECT_EXIT(parseArgs(table, c.args), ::testing::ExitedWithCode(7), c.message) << c.args[0];
+  }
+  Settings s;
+  OptionTable table = tableFor(s);
+  EXPECT_EXIT(parseArgs(table, {"--out", "x", "--help", "--colour"}), ::testing::ExitedWithCode(0),
+              "");
 }
 
 }  // namespace

@@ -119,6 +119,10 @@ void setLimit(int resource, rlim_t soft, rlim_t hard) {
     rlim_t bytes = static_cast<rlim_t>(limits.addressSpaceBytes);
     setLimit(RLIMIT_AS, bytes, bytes);
   }
+  if (limits.fileSizeBytes > 0) {
+    rlim_t bytes = static_cast<rlim_t>(limits.fileSizeBytes);
+    setLimit(RLIMIT_FSIZE, bytes, bytes);
+  }
   execv(plan.argv[0], plan.argv.data());
   fail();
   _exit(127);

@@ -12,6 +12,7 @@ struct ProcessLimits {
   long cpuMillis = 0;          // RLIMIT_CPU, rounded up to whole seconds; 0 for none
   long wallMillis = 0;         // killed (with its group) after this; 0 for none
   long addressSpaceBytes = 0;  // RLIMIT_AS; 0 for none
+  long fileSizeBytes = 0;      // RLIMIT_FSIZE, the most a file it writes may hold; 0 for none
 };
 
 // A program that starts the one to run, given it and its arguments: an

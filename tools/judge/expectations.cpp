@@ -8,7 +8,7 @@
 #include <tuple>
 #include <utility>
 
-#include "decimal_text.h"
+#include "number_text.h"
 
 namespace {
 
@@ -30,16 +30,15 @@ std::set<Verdict> parseVerdicts(const std::string& text) {
 }
 
 int parseNumber(const std::string& text, const char* what) {
-  auto value = parseDecimal(text, 6);
+  auto value = parseWholeNumber(text, 0, 999999);
   if (!value) throw ParseError(std::string(what) + " is not a number: " + text);
   return static_cast<int>(*value);
 }
 
-// "A-B", or "A" alone when `single` allows it.
-std::pair<int, int> parseRange(const std::string& text, const char* what, bool single) {
+// "A-B", or "A" alone.
+std::pair<int, int> parseRange(const std::string& text, const char* what) {
   const size_t dash = text.find('-');
   if (dash == std::string::npos) {
-    if (!single) throw ParseError(std::string(what) + " must be a range A-B: " + text);
     int value = parseNumber(text, what);
     return {value, value};
   }
@@ -61,7 +60,8 @@ struct FileReading {
   }
 };
 
-Expectations readExpectations(std::istream& in, const std::string& fileName, bool nested);
+Expectations readExpectations(std::istream& in, const std::string& fileName, bool nested,
+                              const std::vector<PlanGroup>& groups);
 
 // include FILE: everything FILE states, which the lines after may restate.
 void addInclude(FileReading& r, const std::vector<std::string>& words) {
@@ -70,25 +70,11 @@ void addInclude(FileReading& r, const std::vector<std::string>& words) {
   const std::filesystem::path file = r.folder / words[1];
   std::ifstream in(file);
   if (!in) throw ParseError("cannot read the included file " + file.string());
-  r.e = readExpectations(in, file.string(), true);
+  r.e = readExpectations(in, file.string(), true, r.e.groups);
   for (const auto& s : r.e.solutions) {
     for (const auto& g : s.groups) r.inherited.insert({s.solution, g.first});
     r.inherited.insert({s.solution, ""});
   }
-}
-
-// group NAME A-B
-void addGroup(Expectations& e, const std::vector<std::string>& words) {
-  const auto [first, last] = parseRange(words[2], "the group's tests", false);
-  GroupRange g{words[1], first, last};
-  if (g.first > g.last) throw ParseError("group " + g.name + " ends before it begins");
-  if (g.first != e.testCount() + 1)
-    throw ParseError("group " + g.name + " must begin at test " +
-                     std::to_string(e.testCount() + 1) +
-                     " (groups follow one another with no gap or overlap)");
-  for (const auto& other : e.groups)
-    if (other.name == g.name) throw ParseError("group " + g.name + " is declared twice");
-  e.groups.push_back(g);
 }
 
 SolutionExpectation& solutionNamed(Expectations& e, const std::string& name) {
@@ -103,8 +89,11 @@ void addGroupExpectation(FileReading& r, const std::vector<std::string>& words) 
   Expectations& e = r.e;
   const std::string& group = words[1];
   if (std::none_of(e.groups.begin(), e.groups.end(),
-                   [&](const GroupRange& g) { return g.name == group; }))
-    throw ParseError("unknown group " + group + " (declare it with a group line first)");
+                   [&](const PlanGroup& g) { return g.name == group; })) {
+    std::string known;
+    for (const PlanGroup& g : e.groups) known += (known.empty() ? "" : ", ") + g.name;
+    throw ParseError("unknown group " + group + " (the test plan's groups are " + known + ")");
+  }
   GroupExpectation ge{parseVerdicts(words[3]),
                       words.size() > 4 ? parseVerdicts(words[5]) : std::set<Verdict>{}};
   for (Verdict v : ge.required)
@@ -121,7 +110,7 @@ void addScore(FileReading& r, const std::vector<std::string>& words) {
   auto& s = solutionNamed(r.e, words[0]);
   if (s.scoreLow >= 0 && !r.mayRestate(s.solution, ""))
     throw ParseError(s.solution + " states its score twice");
-  std::tie(s.scoreLow, s.scoreHigh) = parseRange(words[2], "the score", true);
+  std::tie(s.scoreLow, s.scoreHigh) = parseRange(words[2], "the score");
   if (s.scoreLow > s.scoreHigh) throw ParseError("score range " + words[2] + " is empty");
 }
 
@@ -136,8 +125,8 @@ void addStatement(FileReading& r, const std::vector<std::string>& words) {
   const size_t n = words.size();
   if (n == 2 && words[0] == "include") {
     addInclude(r, words);
-  } else if (n == 3 && words[0] == "group") {
-    addGroup(r.e, words);
+  } else if (words[0] == "group") {
+    throw ParseError("groups are stated in the test plan, not here");
   } else if (n == 3 && words[1] == "score") {
     addScore(r, words);
   } else if ((n == 4 || (n == 6 && words[4] == "require")) && words[2] == "permit") {
@@ -150,7 +139,7 @@ void addStatement(FileReading& r, const std::vector<std::string>& words) {
 }
 
 void checkComplete(const Expectations& e) {
-  if (e.groups.empty()) throw ParseError("no groups declared");
+  if (e.groups.empty()) throw ParseError("no groups to judge by: the test plan states none");
   if (e.solutions.empty()) throw ParseError("no solutions stated");
   for (const auto& s : e.solutions) {
     for (const auto& g : e.groups)
@@ -165,9 +154,11 @@ std::string verdictList(const std::set<Verdict>& verdicts) {
   return text;
 }
 
-Expectations readExpectations(std::istream& in, const std::string& fileName, bool nested) {
+Expectations readExpectations(std::istream& in, const std::string& fileName, bool nested,
+                              const std::vector<PlanGroup>& groups) {
   FileReading r;
   r.nested = nested;
+  r.e.groups = groups;
   r.folder = std::filesystem::path(fileName).parent_path();
   std::string line;
   int lineNumber = 0;
@@ -190,23 +181,20 @@ Expectations readExpectations(std::istream& in, const std::string& fileName, boo
 
 }  // namespace
 
-std::string GroupRange::label() const {
-  return name + " (" + std::to_string(first) + (first == last ? "" : "-" + std::to_string(last)) +
-         ")";
+Expectations parseExpectations(std::istream& in, const std::string& fileName,
+                               const std::vector<PlanGroup>& groups) {
+  return readExpectations(in, fileName, false, groups);
 }
 
-Expectations parseExpectations(std::istream& in, const std::string& fileName) {
-  return readExpectations(in, fileName, false);
-}
-
-Expectations loadExpectations(const std::filesystem::path& file) {
+Expectations loadExpectations(const std::filesystem::path& file,
+                              const std::vector<PlanGroup>& groups) {
   std::ifstream in(file);
   if (!in) throw std::runtime_error("cannot read the expectations file " + file.string());
-  return parseExpectations(in, file.string());
+  return parseExpectations(in, file.string(), groups);
 }
 
 std::vector<std::string> brokenExpectations(const SolutionExpectation& expected,
-                                            const std::vector<GroupRange>& groups,
+                                            const std::vector<PlanGroup>& groups,
                                             const std::vector<RunOutcome>& outcomes, int score) {
   std::vector<std::string> broken;
   for (const auto& g : groups) {

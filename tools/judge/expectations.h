@@ -6,14 +6,13 @@
 //                                                 states; the lines after may state
 //                                                 a solution's group or score once
 //                                                 more, which replaces FILE's
-//   group NAME A-B                                tests A to B form the group NAME
 //   SOLUTION NAME permit V,V... [require V,V...]  every test of the group gets one of
 //                                                 the permitted verdicts, and each
 //                                                 required verdict occurs in it
 //   SOLUTION score LOW[-HIGH]                     the valuer's score lies in LOW..HIGH
-// Verdicts are OK, WA, TL, ML and RE. The groups cover tests 1 to N with no
-// gap and no overlap; every solution states every group and its score. An
-// include comes before every other statement, and the included file is
+// Verdicts are OK, WA, TL, ML and RE. The groups are the test plan's, named
+// here and defined there; every solution states every group and its score.
+// An include comes before every other statement, and the included file is
 // complete on its own and includes no other.
 #pragma once
 
@@ -24,13 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "test_plan.h"
 #include "verdict.h"
-
-struct GroupRange {
-  std::string name;
-  int first = 0, last = 0;
-  std::string label() const;  // "medium (12-27)"
-};
 
 struct GroupExpectation {
   std::set<Verdict> permitted, required;
@@ -43,18 +37,21 @@ struct SolutionExpectation {
 };
 
 struct Expectations {
-  std::vector<GroupRange> groups;              // in test order
+  std::vector<PlanGroup> groups;               // the plan's, in test order
   std::vector<SolutionExpectation> solutions;  // in file order
   int testCount() const { return groups.empty() ? 0 : groups.back().last; }
 };
 
-// Throws std::runtime_error naming the file and line of the first mistake.
-// Included files are looked for in the folder of `fileName`.
-Expectations parseExpectations(std::istream& in, const std::string& fileName);
-Expectations loadExpectations(const std::filesystem::path& file);
+// What is expected in the groups `groups` (the plan's). Throws
+// std::runtime_error naming the file and line of the first mistake. Included
+// files are looked for in the folder of `fileName`.
+Expectations parseExpectations(std::istream& in, const std::string& fileName,
+                               const std::vector<PlanGroup>& groups);
+Expectations loadExpectations(const std::filesystem::path& file,
+                              const std::vector<PlanGroup>& groups);
 
 // What went against the expectations, one message each; empty when they held.
 // `outcomes` holds the run of test k at index k - 1.
 std::vector<std::string> brokenExpectations(const SolutionExpectation& expected,
-                                            const std::vector<GroupRange>& groups,
+                                            const std::vector<PlanGroup>& groups,
                                             const std::vector<RunOutcome>& outcomes, int score);

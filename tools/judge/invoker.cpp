@@ -4,13 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <stdexcept>
 
 #include "output_compare.h"
 #include "process_run.h"
+#include "run_files.h"
 
 namespace fs = std::filesystem;
 
@@ -20,19 +18,10 @@ namespace {
 // tell a failure caused by the memory limit from any other.
 constexpr long kProbeMemoryFactor = 4;
 
-std::optional<std::string> readWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string firstLine(const fs::path& path) {
-  auto text = readWholeFile(path);
-  if (!text) return "";
-  std::string line = text->substr(0, text->find('\n'));
-  if (line.size() > 80) line = line.substr(0, 80) + "...";
-  return line;
-}
+// The default output limit: room for an answer written with any line ends
+// and trailing blanks the comparison forgives, and no room to fill a disk.
+constexpr long kOutputLimitFactor = 16;
+constexpr long kLeastOutputLimit = 1L << 20;
 
 // Removes a run's box however the run is judged.
 struct BoxRemover {
@@ -68,8 +57,24 @@ bool ranOutOfTime(const ProcessEnd& end, const JudgeLimits& limits) {
   return wasStopped(end, limits) || end.cpuMillis > limits.timeMillis;
 }
 
+// A file a run writes may grow one byte past the output limit, so that one
+// that holds more than the limit shows it was cut off.
 ProcessLimits processLimits(const JudgeLimits& limits, long memoryBytes) {
-  return ProcessLimits{stopMillis(limits), wallLimitMillis(limits), memoryBytes};
+  return ProcessLimits{stopMillis(limits), wallLimitMillis(limits), memoryBytes,
+                       limits.outputBytes > 0 ? limits.outputBytes + 1 : 0};
+}
+
+// Ended by the file-size limit, or (when it let a write fail instead) left
+// a file longer than the output limit.
+bool wroteTooMuch(const ProcessEnd& end, const JudgeLimits& limits, const OpenFile& output,
+                  const fs::path& stderrFile) {
+  if (limits.outputBytes <= 0) return false;
+  return end.signal == SIGXFSZ || output.size() > limits.outputBytes ||
+         OpenFile::regular(stderrFile).size() > limits.outputBytes;
+}
+
+std::string outputLimitText(const JudgeLimits& limits) {
+  return "past the output limit of " + std::to_string(limits.outputBytes) + " bytes";
 }
 
 // A program whose failed allocations end it looks like any crash. Run it
@@ -97,6 +102,10 @@ long stopMillis(const JudgeLimits& limits) {
   return std::max(limits.timeMillis, limits.killCapMillis);
 }
 
+long defaultOutputLimit(long largestAnswerBytes) {
+  return std::max(kOutputLimitFactor * largestAnswerBytes, kLeastOutputLimit);
+}
+
 long wallLimitMillis(const JudgeLimits& limits) {
   if (limits.wallMillis > 0) return limits.wallMillis;
   const long stop = stopMillis(limits);
@@ -118,21 +127,27 @@ RunOutcome invokeSolution(const std::string& program, const fs::path& testFile,
     return judged(Verdict::TimeLimit, end, limits,
                   end.wallKilled ? "past the wall-clock limit" : "past the CPU-time limit");
   }
+  const OpenFile output = OpenFile::regular(box / "quelmar.out");
+  if (wroteTooMuch(end, limits, output, stderrFile))
+    return judged(Verdict::OutputLimit, end, limits, outputLimitText(limits));
   if (end.peakKib * 1024 > limits.memoryBytes) return judged(Verdict::MemoryLimit, end, limits);
   if (!end.succeeded()) {
     std::string detail = end.describe();
-    std::string said = firstLine(stderrFile);
+    std::string said = lastWords(stderrFile);
     if (!said.empty()) detail += ", standard error: " + said;
     if (failedForWantOfMemory(program, testFile, limits, runDir))
       return judged(Verdict::MemoryLimit, end, limits, detail);
     return judged(Verdict::RuntimeError, end, limits, detail);
   }
 
-  auto output = readWholeFile(box / "quelmar.out");
-  if (!output) return judged(Verdict::WrongAnswer, end, limits, "no quelmar.out");
-  auto answer = readWholeFile(answerFile);
-  if (!answer) throw std::runtime_error("cannot read " + answerFile.string());
-  if (auto line = firstDifferingLine(*output, *answer))
+  if (output.state() == OpenFile::State::Missing)
+    return judged(Verdict::WrongAnswer, end, limits, "no quelmar.out");
+  if (output.state() == OpenFile::State::NotRegular)
+    return judged(Verdict::WrongAnswer, end, limits, "quelmar.out is not a regular file");
+  const OpenFile answer = OpenFile::regular(answerFile);
+  if (answer.state() != OpenFile::State::Opened)
+    throw std::runtime_error("cannot read " + answerFile.string());
+  if (auto line = firstDifferingLine(output.bytes(), answer.bytes()))
     return judged(Verdict::WrongAnswer, end, limits, "line " + std::to_string(*line) + " differs");
   return judged(Verdict::Ok, end, limits);
 }

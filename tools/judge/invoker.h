@@ -15,7 +15,14 @@ struct JudgeLimits {
   // against timeMillis, but a run past it goes on up to the cap, so the CPU
   // time it really needed is measured: a near miss shows as one.
   long killCapMillis = 0;
+  // The most bytes a file the run writes may hold ("quelmar.out", standard
+  // error); past it the verdict is OL. 0: no limit.
+  long outputBytes = 0;
 };
+
+// The output limit of a problem whose largest answer file holds
+// `largestAnswerBytes`: a generous multiple of it, and never less than 1 MiB.
+long defaultOutputLimit(long largestAnswerBytes);
 
 // The CPU time at which a run is stopped: the kill cap, or the time limit.
 long stopMillis(const JudgeLimits& limits);
@@ -29,7 +36,8 @@ long wallLimitMillis(const JudgeLimits& limits);
 // Runs `program` in a fresh folder under `runDir` (created, and left holding
 // the program's standard error in "stderr.txt") that holds nothing but the
 // test under the name "quelmar.in", with standard input empty, then compares
-// its "quelmar.out" with the answer file.
+// its "quelmar.out" with the answer file. "quelmar.out" is read only when it
+// is a regular file (anything else is a wrong answer).
 RunOutcome invokeSolution(const std::string& program, const std::filesystem::path& testFile,
                           const std::filesystem::path& answerFile, const JudgeLimits& limits,
                           const std::filesystem::path& runDir);

@@ -13,7 +13,7 @@ std::string expectationCell(const SolutionResult& r) {
   return r.broken.empty() ? "held" : "BROKEN";
 }
 
-Row headerRow(const std::vector<GroupRange>& groups) {
+Row headerRow(const std::vector<PlanGroup>& groups) {
   Row header{"solution"};
   for (const auto& g : groups) header.push_back(g.label());
   header.push_back("score");
@@ -21,7 +21,7 @@ Row headerRow(const std::vector<GroupRange>& groups) {
   return header;
 }
 
-Row resultRow(const SolutionResult& r, const std::vector<GroupRange>& groups) {
+Row resultRow(const SolutionResult& r, const std::vector<PlanGroup>& groups) {
   Row row{r.solution};
   for (const auto& g : groups) row.push_back(groupCell(r.outcomes, g));
   row.push_back(std::to_string(r.score));
@@ -85,7 +85,7 @@ std::string runDetails(const std::vector<SolutionResult>& results,
 
 }  // namespace
 
-std::string groupCell(const std::vector<RunOutcome>& outcomes, const GroupRange& group) {
+std::string groupCell(const std::vector<RunOutcome>& outcomes, const PlanGroup& group) {
   std::map<Verdict, int> counts;
   long slowest = 0;
   for (int t = group.first; t <= group.last; ++t) {
@@ -104,7 +104,7 @@ std::string groupCell(const std::vector<RunOutcome>& outcomes, const GroupRange&
 }
 
 std::string textTable(const std::vector<SolutionResult>& results,
-                      const std::vector<GroupRange>& groups) {
+                      const std::vector<PlanGroup>& groups) {
   std::vector<Row> rows{headerRow(groups)};
   for (const auto& r : results) rows.push_back(resultRow(r, groups));
   std::vector<size_t> width(rows[0].size(), 0);
@@ -124,7 +124,7 @@ std::string textTable(const std::vector<SolutionResult>& results,
 }
 
 std::string markdownReport(const std::vector<SolutionResult>& results,
-                           const std::vector<GroupRange>& groups, const ProblemDirectory& problem,
+                           const std::vector<PlanGroup>& groups, const ProblemDirectory& problem,
                            const std::string& chartFile) {
   std::string md = "# Solutions against the tests\n\n";
   md += "Time limit " + std::to_string(problem.limits.timeMillis) +

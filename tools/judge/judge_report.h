@@ -18,14 +18,14 @@ struct SolutionResult {
 
 // "OK 12 ms" when the whole group got one verdict, "14 OK, 2 TL 2004 ms"
 // otherwise; the time is the group's slowest CPU time.
-std::string groupCell(const std::vector<RunOutcome>& outcomes, const GroupRange& group);
+std::string groupCell(const std::vector<RunOutcome>& outcomes, const PlanGroup& group);
 
 // The table printed at the end of a judging, with the broken expectations below it.
 std::string textTable(const std::vector<SolutionResult>& results,
-                      const std::vector<GroupRange>& groups);
+                      const std::vector<PlanGroup>& groups);
 
 std::string markdownReport(const std::vector<SolutionResult>& results,
-                           const std::vector<GroupRange>& groups, const ProblemDirectory& problem,
+                           const std::vector<PlanGroup>& groups, const ProblemDirectory& problem,
                            const std::string& chartFile);
 
 // A hand-written SVG: each solution's CPU time per test against n on a

@@ -5,119 +5,30 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <numeric>
-#include <sstream>
 #include <stdexcept>
-#include <thread>
 
-#include "decimal_text.h"
 #include "expectations.h"
 #include "file_text.h"
 #include "invoker.h"
+#include "judge_options.h"
 #include "judge_report.h"
 #include "parallel.h"
+#include "problem_contract.h"
 #include "problem_directory.h"
 #include "proof_markdown.h"
 #include "proof_record.h"
 #include "run_progress.h"
 #include "scratch_dir.h"
+#include "test_plan.h"
 #include "valuer_feed.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char kUsage[] =
-    "Usage: judge_solutions [OPTION]...\n"
-    "Runs every solution on every test of a prepared problem directory the way\n"
-    "ejudge does, scores each with the valuer, prints the table of verdicts by\n"
-    "test group, writes it with a chart into the directory (report.md and\n"
-    "report.svg), and fails when a solution does not do what it is expected to.\n"
-    "\n"
-    "  --problem DIR        the problem directory (default build/package/quelmar)\n"
-    "  --expectations FILE  what each solution is expected to do\n"
-    "                       (default: package/expectations.txt of the repository)\n"
-    "  --bin DIR            where the solutions are (default: this program's folder)\n"
-    "  --valuer PATH        the valuer (default: BIN/valuer)\n"
-    "  --solutions A,B,...  judge only these solutions of the expectations file\n"
-    "  --jobs N             runs at once (default: the machine's cores)\n"
-    "  --staged             the problem directory is staged, to be installed\n"
-    "                       elsewhere by the caller, who tells where the report is\n"
-    "  --help               show this text\n"
-    "\n"
-    "Exit status: 0 when every expectation held, 1 when one did not, 2 on an error.\n";
-
-struct Options {
-  fs::path problem = "build/package/quelmar";
-  fs::path expectations = QUELMAR_EXPECTATIONS_FILE;
-  fs::path bin;
-  fs::path valuer;
-  std::vector<std::string> solutions;  // empty: all
-  bool staged = false;                 // the caller names the report's place
-  unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
-};
-
-[[noreturn]] void usageError(const std::string& message) {
-  std::fprintf(stderr, "judge_solutions: %s\nTry --help.\n", message.c_str());
-  std::exit(2);
-}
-
-fs::path ownFolder(const char* argv0) {
-  std::error_code error;
-  fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) self = fs::absolute(argv0);
-  return self.parent_path();
-}
-
-std::vector<std::string> splitList(const std::string& text) {
-  std::vector<std::string> items;
-  std::stringstream list(text);
-  for (std::string item; std::getline(list, item, ',');)
-    if (!item.empty()) items.push_back(item);
-  return items;
-}
-
-Options parseOptions(int argc, char** argv) {
-  Options o;
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= args.size()) usageError(a + " needs a value");
-      return args[++i];
-    };
-    if (a == "--help") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
-    } else if (a == "--problem") {
-      o.problem = value();
-    } else if (a == "--expectations") {
-      o.expectations = value();
-    } else if (a == "--bin") {
-      o.bin = value();
-    } else if (a == "--valuer") {
-      o.valuer = value();
-    } else if (a == "--solutions") {
-      o.solutions = splitList(value());
-    } else if (a == "--staged") {
-      o.staged = true;
-    } else if (a == "--jobs") {
-      const std::string n = value();
-      const auto jobs = parseDecimal(n, 4);
-      if (!jobs || *jobs == 0) usageError("--jobs needs a positive number, not " + n);
-      o.jobs = static_cast<unsigned>(*jobs);
-    } else {
-      usageError("unknown option " + a);
-    }
-  }
-  if (o.bin.empty()) o.bin = ownFolder(argv[0]);
-  if (o.valuer.empty()) o.valuer = o.bin / "valuer";
-  return o;
-}
-
 // The solutions to judge, in the order of the expectations file.
-std::vector<SolutionExpectation> chosenSolutions(const Expectations& e, const Options& o) {
+std::vector<SolutionExpectation> chosenSolutions(const Expectations& e, const JudgeOptions& o) {
   for (const auto& name : o.solutions)
     if (std::none_of(e.solutions.begin(), e.solutions.end(),
                      [&](const SolutionExpectation& s) { return s.solution == name; }))
@@ -153,7 +64,7 @@ std::vector<Run> plannedRuns(size_t solutions, const ProblemDirectory& problem) 
 
 // Every solution on every test, in parallel; result r holds solution r's runs.
 std::vector<SolutionResult> runEverySolution(const std::vector<SolutionExpectation>& solutions,
-                                             const ProblemDirectory& problem, const Options& o,
+                                             const ProblemDirectory& problem, const JudgeOptions& o,
                                              const fs::path& work) {
   std::vector<SolutionResult> results(solutions.size());
   for (size_t s = 0; s < solutions.size(); ++s) {
@@ -178,7 +89,7 @@ std::vector<SolutionResult> runEverySolution(const std::vector<SolutionExpectati
 
 void scoreAndCheck(std::vector<SolutionResult>& results,
                    const std::vector<SolutionExpectation>& solutions,
-                   const Expectations& expectations, const Options& o, const fs::path& work) {
+                   const Expectations& expectations, const JudgeOptions& o, const fs::path& work) {
   for (size_t s = 0; s < results.size(); ++s) {
     SolutionResult& r = results[s];
     r.score = scoreWithValuer(o.valuer.string(), ejudgeResultLines(r.outcomes),
@@ -199,11 +110,12 @@ void report(const std::vector<SolutionResult>& results, const Expectations& expe
                 (problem.root / "report.svg").c_str());
 }
 
-int judge(const Options& o) {
-  const Expectations expectations = loadExpectations(o.expectations);
+int judge(const JudgeOptions& o) {
+  const TestPlan plan = readTestPlan(o.plan);
+  const Expectations expectations = loadExpectations(o.expectations, plan.groups);
   const ProblemDirectory problem = loadProblemDirectory(o.problem);
   if (static_cast<size_t>(expectations.testCount()) != problem.tests.size())
-    throw std::runtime_error("the expectations' groups cover tests 1 to " +
+    throw std::runtime_error("the test plan's groups cover tests 1 to " +
                              std::to_string(expectations.testCount()) + ", but " +
                              o.problem.string() + " holds " + std::to_string(problem.tests.size()) +
                              " tests");
@@ -225,18 +137,18 @@ int judge(const Options& o) {
                                 [](const SolutionResult& r) { return r.broken.empty(); });
   std::printf(held ? "Every solution did what it is expected to.\n"
                    : "Some solutions did not do what they are expected to (see above).\n");
-  return held ? 0 : 1;
+  return held ? kJudgeExpectationsHeld : kJudgeExpectationBroken;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options options = parseOptions(argc, argv);
+  const JudgeOptions options = parseJudgeOptions(argc, argv);
   try {
     return judge(options);
   } catch (const std::exception& error) {
     std::fflush(stdout);
     std::fprintf(stderr, "judge_solutions: %s\n", error.what());
-    return 2;
+    return kJudgeError;
   }
 }

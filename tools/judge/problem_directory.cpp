@@ -1,15 +1,19 @@
 #include "problem_directory.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <stdexcept>
 
-#include "decimal_text.h"
+#include "number_text.h"
 #include "test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// What a setting may be at most.
+constexpr long kLargestSetting = 999999999;
 
 std::string trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r");
@@ -34,8 +38,8 @@ std::map<std::string, std::string> readConfig(const fs::path& path) {
 }
 
 long positiveSetting(const std::string& key, const std::string& text) {
-  const auto value = parseDecimal(text);
-  if (!value || *value == 0)
+  const auto value = parseWholeNumber(text, 1, kLargestSetting);
+  if (!value)
     throw std::runtime_error("problem.cfg: " + key + " is not a positive number: " + text);
   return *value;
 }
@@ -55,29 +59,15 @@ JudgeLimits readLimits(const fs::path& configPath) {
     if (!bytes) throw std::runtime_error("problem.cfg: max_vm_size is not a size: " + it->second);
     limits.memoryBytes = *bytes;
   }
+  if (auto it = config.find("max_file_size"); it != config.end()) {
+    auto bytes = parseMemorySize(it->second);
+    if (!bytes) throw std::runtime_error("problem.cfg: max_file_size is not a size: " + it->second);
+    limits.outputBytes = *bytes;
+  }
   return limits;
 }
 
 }  // namespace
-
-std::optional<long> parseMemorySize(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  long unit = 1;
-  switch (text.back()) {
-    case 'K':
-      unit = 1024L;
-      break;
-    case 'M':
-      unit = 1024L * 1024;
-      break;
-    case 'G':
-      unit = 1024L * 1024 * 1024;
-      break;
-  }
-  const auto count = parseDecimal(unit == 1 ? text : text.substr(0, text.size() - 1), 12);
-  if (!count || *count == 0) return std::nullopt;
-  return *count * unit;
-}
 
 ProblemDirectory loadProblemDirectory(const fs::path& root) {
   ProblemDirectory problem;
@@ -92,5 +82,11 @@ ProblemDirectory loadProblemDirectory(const fs::path& root) {
     problem.tests.push_back(test);
   }
   if (problem.tests.empty()) throw std::runtime_error("no tests in " + folder.string());
+  if (problem.limits.outputBytes == 0) {
+    uintmax_t largest = 0;
+    for (const ProblemTest& test : problem.tests)
+      largest = std::max(largest, fs::file_size(test.answer));
+    problem.limits.outputBytes = defaultOutputLimit(static_cast<long>(largest));
+  }
   return problem;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,12 +17,9 @@ struct ProblemTest {
 
 struct ProblemDirectory {
   std::filesystem::path root;
-  JudgeLimits limits;
+  JudgeLimits limits;  // the output limit: max_file_size, or the default for the largest answer
   std::vector<ProblemTest> tests;  // 1, 2, ... up to the first missing number, as ejudge reads them
 };
-
-// An ejudge size such as "256M", "65536K" or "1G"; nothing when malformed.
-std::optional<long> parseMemorySize(const std::string& text);
 
 // Throws std::runtime_error with a message for the setter.
 ProblemDirectory loadProblemDirectory(const std::filesystem::path& root);

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "decimal_text.h"
+#include "number_text.h"
 #include "process_run.h"
 
 namespace fs = std::filesystem;
@@ -36,7 +36,7 @@ int scoreWithValuer(const std::string& valuer, const std::string& resultLines,
   std::ifstream printed(out, std::ios::binary);
   const std::string score((std::istreambuf_iterator<char>(printed)),
                           std::istreambuf_iterator<char>());
-  const auto value = parseSignedDecimal(score);
+  const auto value = parseWholeNumber(score, -999999999, 999999999);
   if (!value) throw std::runtime_error(valuer + " printed \"" + score + "\", not a score");
   return static_cast<int>(*value);
 }

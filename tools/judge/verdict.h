@@ -4,10 +4,13 @@
 #include <optional>
 #include <string>
 
-enum class Verdict { Ok, WrongAnswer, TimeLimit, MemoryLimit, RuntimeError };
+// OutputLimit: a file the run wrote ("quelmar.out", standard error) went
+// past the output limit.
+enum class Verdict { Ok, WrongAnswer, TimeLimit, MemoryLimit, RuntimeError, OutputLimit };
 
-inline constexpr Verdict kAllVerdicts[] = {Verdict::Ok, Verdict::WrongAnswer, Verdict::TimeLimit,
-                                           Verdict::MemoryLimit, Verdict::RuntimeError};
+inline constexpr Verdict kAllVerdicts[] = {Verdict::Ok,           Verdict::WrongAnswer,
+                                           Verdict::TimeLimit,    Verdict::MemoryLimit,
+                                           Verdict::RuntimeError, Verdict::OutputLimit};
 
 // The short names used in the expectations file and the tables.
 inline const char* verdictName(Verdict v) {
@@ -22,6 +25,8 @@ inline const char* verdictName(Verdict v) {
       return "ML";
     case Verdict::RuntimeError:
       return "RE";
+    case Verdict::OutputLimit:
+      return "OL";
   }
   return "?";
 }
@@ -33,11 +38,15 @@ inline std::optional<Verdict> verdictFromName(const std::string& name) {
 }
 
 // ejudge's status numbers, the first number of each line the valuer reads.
+// ejudge has no status of its own for an output past the limit: its limit is
+// the file-size limit of the run, which ends a program writing past it with
+// SIGXFSZ, and that is a run-time error (2).
 inline int ejudgeStatus(Verdict v) {
   switch (v) {
     case Verdict::Ok:
       return 0;
     case Verdict::RuntimeError:
+    case Verdict::OutputLimit:
       return 2;
     case Verdict::TimeLimit:
       return 3;

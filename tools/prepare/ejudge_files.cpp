@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "file_text.h"
-#include "package_steps.h"
 #include "prepare_error.h"
+#include "problem_contract.h"
 #include "source_export.h"
 
 namespace fs = std::filesystem;

@@ -3,6 +3,7 @@
 #include "file_text.h"
 #include "package_programs.h"
 #include "prepare_error.h"
+#include "problem_contract.h"
 
 namespace fs = std::filesystem;
 

@@ -4,9 +4,6 @@
 #include <filesystem>
 #include <string>
 
-// The score ejudge gives a submission that passes every test.
-constexpr int kFullScore = 100;
-
 // Feeds the built valuer the results of all tests passed, then of all but the
 // last, and checks that only the first gives the full score: its table scores
 // exactly the plan's tests.

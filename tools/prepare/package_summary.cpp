@@ -25,7 +25,13 @@ std::string sizeText(std::uintmax_t bytes) {
 
 std::vector<GroupSummary> summarise(const TestPlan& plan, const fs::path& testsDir) {
   std::vector<PlanGroup> groups = plan.groups;
-  if (groups.empty()) groups.push_back({"all", 1, plan.total});
+  if (groups.empty()) {
+    PlanGroup all;
+    all.name = "all";
+    all.first = 1;
+    all.last = plan.total;
+    groups.push_back(all);
+  }
   std::vector<GroupSummary> summary;
   for (const PlanGroup& g : groups) {
     GroupSummary s{g};
@@ -49,16 +55,14 @@ void printSummary(const std::vector<GroupSummary>& groups, const fs::path& outDi
   std::uintmax_t total = 0;
   int tests = 0;
   for (const GroupSummary& g : groups) {
-    const std::string range = g.group.first == g.group.last ? std::to_string(g.group.first)
-                                                            : std::to_string(g.group.first) + "-" +
-                                                                  std::to_string(g.group.last);
     const std::string segments =
         g.minSegments == g.maxSegments
             ? std::to_string(g.minSegments)
             : std::to_string(g.minSegments) + "-" + std::to_string(g.maxSegments);
     const int count = g.group.last - g.group.first + 1;
-    std::printf("%-8s %-7s %-6d %-13s %-11s %s\n", g.group.name.c_str(), range.c_str(), count,
-                segments.c_str(), sizeText(g.testBytes).c_str(), sizeText(g.answerBytes).c_str());
+    std::printf("%-8s %-7s %-6d %-13s %-11s %s\n", g.group.name.c_str(),
+                g.group.rangeText().c_str(), count, segments.c_str(), sizeText(g.testBytes).c_str(),
+                sizeText(g.answerBytes).c_str());
     total += g.testBytes + g.answerBytes;
     tests += count;
   }

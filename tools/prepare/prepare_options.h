@@ -6,6 +6,9 @@
 
 #include "test_set.h"
 
+// The most programs run at once that --jobs takes (judge_solutions takes as many).
+constexpr unsigned kMostJobs = 9999;
+
 struct PrepareOptions {
   std::filesystem::path sourceDir;  // the repository
   std::filesystem::path binDir;     // where the built programs are

@@ -12,6 +12,7 @@
 #include "package_summary.h"
 #include "prepare_error.h"
 #include "prepare_options.h"
+#include "problem_contract.h"
 #include "problem_install.h"
 #include "process_run.h"
 #include "step_progress.h"
@@ -36,6 +37,7 @@ void runJudge(const PrepareOptions& options, const fs::path& staged) {
   spec.args = {
       "--problem",      staged.string(),
       "--bin",          options.binDir.string(),
+      "--plan",         options.planFile.string(),
       "--expectations", (options.sourceDir / "package" / options.set.expectationsFile).string(),
       "--jobs",         std::to_string(options.jobs),
       "--staged"};
@@ -124,7 +126,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::fflush(stdout);
     std::fprintf(stderr, "\nprepare: error: %s\n", e.what());
-    return 1;
+    return kPrepareFailure;
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "package_programs.h"
 #include "parallel.h"
 #include "prepare_error.h"
+#include "problem_contract.h"
 #include "test_files.h"
 
 namespace fs = std::filesystem;
@@ -104,7 +105,7 @@ void checkValidator(const MadeTest& test, const fs::path& validator) {
   const ProcessEnd result = runProcess(spec);
   const std::string verdict = readFileText(spec.stdoutFile);
   const std::string name = "test " + std::to_string(test.number);
-  if (result.exitStatus == 3)
+  if (result.exitStatus == kValidatorRejected)
     throw PrepareError(name + " is rejected by the validator: " + firstLine(verdict));
   if (!result.succeeded() || !verdict.empty())
     throw PrepareError("the validator failed on " + name + " with " + result.describe() +
@@ -126,7 +127,7 @@ long long wrongReference(const std::string& errors) {
 }
 
 fs::path answerOf(const MadeTest& test) {
-  return test.workDir / "quelmar.out";
+  return test.workDir / kVerdictFileName;
 }
 
 // The answer must hold one verdict line per segment of the test: a file cut
@@ -155,8 +156,8 @@ void checkAnswerLines(const MadeTest& test) {
 // there, and checks that it is a whole answer.
 void answerTest(MadeTest& test, const fs::path& solution) {
   std::error_code linkFailed;
-  fs::create_hard_link(test.file, test.workDir / "quelmar.in", linkFailed);
-  if (linkFailed) fs::copy_file(test.file, test.workDir / "quelmar.in");
+  fs::create_hard_link(test.file, test.workDir / kTestFileName, linkFailed);
+  if (linkFailed) fs::copy_file(test.file, test.workDir / kTestFileName);
   const ProcessSpec spec =
       packageProgram(solution, test.workDir, {}, test.workDir / "solution.stdout",
                      test.workDir / "solution.stderr");

@@ -1,15 +1,5 @@
 #include "text_scan.h"
 
-int positiveNumber(std::string_view text) {
-  if (text.empty() || text.size() > 9 || text[0] == '0') return 0;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return 0;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 bool skipPrefix(std::string_view& text, std::string_view prefix) {
   if (text.substr(0, prefix.size()) != prefix) return false;
   text.remove_prefix(prefix.size());

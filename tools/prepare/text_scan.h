@@ -1,13 +1,8 @@
-// Small scans of the texts the preparation reads: numbers in the plan and on
-// the command line, include lines, the solution's message.
+// Small scans of the sources the preparation exports: their include lines.
 #pragma once
 
 #include <string>
 #include <string_view>
-
-// The value of a positive decimal number of at most 9 digits, with no sign and
-// no leading zero; 0 when `text` is anything else.
-int positiveNumber(std::string_view text);
 
 // Whether `text` begins with `prefix`; if so, drops it from `text`.
 bool skipPrefix(std::string_view& text, std::string_view prefix);

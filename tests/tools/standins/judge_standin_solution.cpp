@@ -1,10 +1,16 @@
 // A solution stand-in for the judge's tests. Its test's second line names
 // what it does: ok (writes the test back, which is the test's answer), wrong
 // (the same with a line added), silent (writes nothing), sleep,
-// spin, burn (as ok after 300 ms of CPU time), crash, exit3 or hog
-// (allocates and touches memory without end).
+// spin, burn (as ok after 300 ms of CPU time), crash, exit3, hog
+// (allocates and touches memory without end), flood (writes "quelmar.out"
+// without end), huge (the same, but lets the writes fail past the file-size
+// limit and exits 0), shout (the same on standard error), fifo or zero
+// ("quelmar.out" made a FIFO, or a symbolic link to /dev/zero).
 // Before anything it checks that it runs as a judge runs it: in a folder that
 // holds nothing but "quelmar.in", with empty standard input; else exit 4.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -30,6 +36,12 @@ void writeOutput(const std::string& text) {
   std::ofstream("quelmar.out", std::ios::binary) << text;
 }
 
+// Writes lines to `out` for as long as the writes succeed.
+void writeWithoutEnd(std::FILE* out) {
+  while (out && std::fputs("OK\n", out) >= 0) {
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -52,6 +64,11 @@ int main() {
     }
   if (mode == "crash") std::raise(SIGSEGV);
   if (mode == "exit3") return 3;
+  if (mode == "huge" || mode == "shout") std::signal(SIGXFSZ, SIG_IGN);
+  if (mode == "flood" || mode == "huge") writeWithoutEnd(std::fopen("quelmar.out", "wb"));
+  if (mode == "shout") writeWithoutEnd(stderr);
+  if (mode == "fifo") mkfifo("quelmar.out", 0644);
+  if (mode == "zero") symlink("/dev/zero", "quelmar.out");
   if (mode == "hog") {
     std::vector<char*> blocks;
     for (;;) {

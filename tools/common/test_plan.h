@@ -1,5 +1,6 @@
 // The test plan: a plain text file that says how many tests the problem has,
-// how the valuer groups them, and where each test comes from.
+// how the valuer groups and scores them, and where each test comes from.
+// prepare_package makes the tests from it; judge_solutions reads its groups.
 #pragma once
 
 #include <filesystem>
@@ -11,10 +12,23 @@
 // enough that nothing sized by the count can exhaust the machine.
 constexpr int kMostTests = 9999;
 
+// A scoring group of the valuer, as the plan states it.
 struct PlanGroup {
+  // How the group's passed tests turn into points: its whole score when
+  // every test passed, an equal share per passed test, or a listed score
+  // per test (the list itself is the valuer's).
+  enum class Kind { AllOrNothing, PerTest, PerTestList };
+
   std::string name;
-  int first = 0;
-  int last = 0;
+  int first = 0, last = 0;  // its tests
+  Kind kind = Kind::AllOrNothing;
+  int score = 0;
+  bool conditional = false;  // counts only once the others reach the valuer's threshold
+  int line = 0;              // where the plan states it
+
+  const char* kindName() const;   // as the plan writes it: "per-test"
+  std::string rangeText() const;  // "12-27", or "1" for one test
+  std::string label() const;      // "medium (12-27)"
 };
 
 // One line of the plan that yields tests.
@@ -40,8 +54,8 @@ struct TestPlan {
   bool unscored = false;
 };
 
-// Reads and checks the plan's own consistency; throws PrepareError naming
-// the line at fault.
+// Reads and checks the plan's own consistency; throws std::runtime_error
+// naming the line at fault.
 TestPlan readTestPlan(const std::filesystem::path& path);
 
 // The test number a generator's output file stands for ("12" or "12.old"),

@@ -1,0 +1,76 @@
+#include "judge_options.h"
+
+#include <sstream>
+#include <thread>
+
+#include "option_table.h"
+#include "problem_contract.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// As many as prepare_package passes on.
+constexpr unsigned kMostJudgeJobs = 9999;
+
+const char kIntro[] =
+    "Usage: judge_solutions [OPTION]...\n"
+    "Runs every solution on every test of a prepared problem directory the way\n"
+    "ejudge does, scores each with the valuer, prints the table of verdicts by\n"
+    "test group, writes it with a chart into the directory (report.md and\n"
+    "report.svg), and fails when a solution does not do what it is expected to.\n"
+    "\n";
+const char kOutro[] =
+    "\n"
+    "Exit status: 0 when every expectation held, 1 when one did not, 2 on an error.\n";
+
+fs::path ownFolder(const char* argv0) {
+  std::error_code error;
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) self = fs::absolute(argv0);
+  return self.parent_path();
+}
+
+std::vector<std::string> splitList(const std::string& text) {
+  std::vector<std::string> items;
+  std::stringstream list(text);
+  for (std::string item; std::getline(list, item, ',');)
+    if (!item.empty()) items.push_back(item);
+  return items;
+}
+
+}  // namespace
+
+JudgeOptions parseJudgeOptions(int argc, char** argv) {
+  JudgeOptions o;
+  o.plan = QUELMAR_PLAN_FILE;
+  o.expectations = QUELMAR_EXPECTATIONS_FILE;
+  o.jobs = std::max(1u, std::thread::hardware_concurrency());
+  auto path = [](fs::path& target) { return [&target](const std::string& v) { target = v; }; };
+  OptionTable table("judge_solutions", kIntro, kOutro, kJudgeError);
+  table.value("--problem", "DIR", "the problem directory (default build/package/quelmar)",
+              path(o.problem));
+  table.value("--plan", "FILE",
+              "the test plan, which states the groups\n"
+              "(default: package/tests.plan of the repository)",
+              path(o.plan));
+  table.value("--expectations", "FILE",
+              "what each solution is expected to do\n"
+              "(default: package/expectations.txt of the repository)",
+              path(o.expectations));
+  table.value("--bin", "DIR", "where the solutions are (default: this program's folder)",
+              path(o.bin));
+  table.value("--valuer", "PATH", "the valuer (default: BIN/valuer)", path(o.valuer));
+  table.value("--solutions", "A,B,...", "judge only these solutions of the expectations file",
+              [&o](const std::string& v) { o.solutions = splitList(v); });
+  table.number("--jobs", "N", "runs at once (default: the machine's cores)", o.jobs,
+               kMostJudgeJobs);
+  table.flag("--staged",
+             "the problem directory is staged, to be installed\n"
+             "elsewhere by the caller, who tells where the report is",
+             [&o] { o.staged = true; });
+  table.parse(argc, argv);
+  if (o.bin.empty()) o.bin = ownFolder(argv[0]);
+  if (o.valuer.empty()) o.valuer = o.bin / "valuer";
+  return o;
+}
