@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "cache_prefetch.h"
 #include "open_list.h"
 #include "segment.h"
 #include "sweep_kit.h"
@@ -50,6 +51,8 @@ constexpr int kLastOuter = 100;  // 5..100: the outer pick (96 in 205); above: t
 // the exception: one contains the other, yet it is never before it in the
 // list, so for a segment that has a twin the ends are compared as well.
 class AnswerSweep {
+  static constexpr size_t kPrefetchFar = 6, kPrefetchNear = 3;
+
  public:
   AnswerSweep(const std::vector<Segment>& segments, bool largeMode, random_t& testRandom)
       : segments_(segments),
@@ -71,9 +74,28 @@ class AnswerSweep {
   }
 
   TestAnswers run() {
+    const std::vector<EndPointEvent> events = sortedEndPointEvents(segments_);
+    // Segments arrive in any order, so what an event will read is fetched
+    // ahead: its segment and table entries, and for a closing its record
+    // and leaf. A closing takes long over its draws, so a few events ahead
+    // is enough.
+    const size_t count = events.size();
+    const auto lookAhead = [&](size_t i) {
+      if (i + kPrefetchFar < count) {
+        const int s = events[i + kPrefetchFar].segment;
+        prefetchLine(&segments_[s]);
+        prefetchLine(&openRecord_[s]);
+        list_.prefetchRecordOf(s);
+      }
+      if (i + kPrefetchNear < count && !events[i + kPrefetchNear].isOpening()) {
+        const int k = list_.recordOf(events[i + kPrefetchNear].segment);
+        finder_.prefetchFor(k);
+        list_.prefetchRecord(k);
+      }
+    };
     sweepEvents(
-        sortedEndPointEvents(segments_), list_, [&](int s, int k) { open(s, k); },
-        [&](int s, int k, int p) { close(s, k, p); });
+        events, list_, [&](int s, int k) { open(s, k); },
+        [&](int s, int k, int p) { close(s, k, p); }, lookAhead);
     return std::move(answers_);
   }
 
