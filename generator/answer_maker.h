@@ -100,10 +100,12 @@ class AnswerSweep {
   }
 
  private:
-  // A candidate that contains the closing segment, with its record.
+  // A candidate that contains the closing segment, with its record and,
+  // once the hits are offered, its right end.
   struct Hit {
     int segment;
     int record;
+    int rightEnd;
   };
 
   // The earliest-opened hit of one kind, or the pick's starting value.
@@ -173,7 +175,7 @@ class AnswerSweep {
       const int rc = openRecord_[c];
       // 1 <= rc < k, with the sentinel 0 wrapping round to the top.
       const bool isHit = static_cast<unsigned>(rc - 1) < static_cast<unsigned>(k - 1);
-      hits[hitCount] = {c, rc};
+      hits[hitCount] = {c, rc, 0};
       hitCount += isHit;
       misses += !isHit;
     }
@@ -189,9 +191,9 @@ class AnswerSweep {
       const int c = drawCandidate(draws, hitCount);
       const int rc = openRecord_[c];
       if (rc != OpenList::kSentinel && rc < k) {
-        hits[hitCount++] = {c, rc};
+        hits[hitCount++] = {c, rc, 0};
       } else if (c != s && segments_[c] == segments_[s]) {
-        hits[hitCount++] = {c, list_.recordOf(c)};
+        hits[hitCount++] = {c, list_.recordOf(c), 0};
       } else {
         ++misses;
       }
@@ -218,18 +220,19 @@ class AnswerSweep {
   // without a query. The order of the offers does not matter: a pick keeps
   // the smallest record offered.
   void offerHits(Hit* hits, int count, int k, Pick& outer, Pick& minimal) const {
+    // Read before any decision, so that the reads overlap.
+    for (int i = 0; i < count; ++i) hits[i].rightEnd = segments_[hits[i].segment].r;
     sortLatestFirst(hits, count);
     int least = RightEndMinTree::kEmpty;  // over the open records known .. k - 1
     int known = k;
     for (int i = 0; i < count; ++i) {
       const Hit& hit = hits[i];
-      const int rightEnd = segments_[hit.segment].r;
       bool isMinimal = false;
-      if (rightEnd < least) {
+      if (hit.rightEnd < least) {
         least = std::min(least, finder_.minBetween(hit.record, known));
         // A twin opened after the closing segment has nothing between.
         known = std::min(hit.record + 1, k);
-        isMinimal = rightEnd < least;
+        isMinimal = hit.rightEnd < least;
       }
       (isMinimal ? minimal : outer).offer(hit);
     }
