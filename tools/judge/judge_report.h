@@ -1,5 +1,5 @@
 // The summary of a judging: the table of solutions against test groups, its
-// Markdown form, and the chart of CPU time against test size.
+// Markdown and HTML forms, and the chart of CPU time against test size.
 #pragma once
 
 #include <string>
@@ -7,7 +7,7 @@
 
 #include "expectations.h"
 #include "problem_directory.h"
-#include "time_margins.h"
+#include "report_page.h"
 #include "verdict.h"
 
 struct SolutionResult {
@@ -17,6 +17,29 @@ struct SolutionResult {
   std::vector<std::string> broken;  // the expectations that did not hold
 };
 
+// A table as its rows of cells, the header first.
+using TableRow = std::vector<std::string>;
+
+// Solutions against groups: "solution", the groups, "score", "expectations";
+// then a row per solution.
+std::vector<TableRow> summaryRows(const std::vector<SolutionResult>& results,
+                                  const std::vector<PlanGroup>& groups);
+
+// Every test: "test", "n", the solutions; then a row per test with each
+// solution's verdict and CPU time ("TL 1001").
+std::vector<TableRow> everyTestRows(const std::vector<SolutionResult>& results,
+                                    const ProblemDirectory& problem);
+
+// "Time limit 1000 ms of CPU time, memory limit 256 MiB, 35 tests."
+std::string limitsSentence(const ProblemDirectory& problem);
+
+// "beta: score 1, expected 5": every expectation that did not hold.
+std::vector<std::string> brokenExpectationLines(const std::vector<SolutionResult>& results);
+
+// "sol_brute, test 29: TL, 985 ms, 3412 KiB": every run that did not pass.
+std::vector<std::string> runsThatDidNotPass(const std::vector<SolutionResult>& results,
+                                            const ProblemDirectory& problem);
+
 // "OK" when the whole group got one verdict, "14 OK, 2 TL" otherwise.
 std::string groupVerdicts(const std::vector<RunOutcome>& outcomes, const PlanGroup& group);
 
@@ -25,7 +48,10 @@ std::string groupVerdicts(const std::vector<RunOutcome>& outcomes, const PlanGro
 std::string groupCell(const std::vector<RunOutcome>& outcomes, const PlanGroup& group);
 
 // Rows of cells as text columns, each as wide as its widest cell.
-std::string alignedColumns(const std::vector<std::vector<std::string>>& rows);
+std::string alignedColumns(const std::vector<TableRow>& rows);
+
+// Rows of cells as a Markdown table, `rows[0]` its header.
+std::string markdownTable(const std::vector<TableRow>& rows);
 
 // The table printed at the end of a judging, with the broken expectations below it.
 std::string textTable(const std::vector<SolutionResult>& results,
@@ -39,7 +65,10 @@ std::string markdownReport(const std::vector<SolutionResult>& results,
 // logarithmic axis, with the time limit drawn as a line.
 std::string svgChart(const std::vector<SolutionResult>& results, const ProblemDirectory& problem);
 
-// The time margins as a table with notes below it: the runs near the limit,
-// the suggested limit and the runs that would be near that one.
-std::string marginsText(const TimeMargins& margins);
-std::string marginsMarkdown(const TimeMargins& margins);
+// The judging as sections of report.html: the table of solutions against
+// groups with the expectations, every test, the chart `chartSvg` inline, and
+// the runs that did not pass.
+std::vector<ReportSection> judgingSections(const std::vector<SolutionResult>& results,
+                                           const std::vector<PlanGroup>& groups,
+                                           const ProblemDirectory& problem,
+                                           const std::string& chartSvg);

@@ -13,9 +13,11 @@
 #include "invoker.h"
 #include "judge_options.h"
 #include "judge_report.h"
+#include "margins_report.h"
 #include "parallel.h"
 #include "problem_contract.h"
 #include "problem_directory.h"
+#include "proof_html.h"
 #include "proof_markdown.h"
 #include "proof_record.h"
 #include "reused_runs.h"
@@ -117,14 +119,23 @@ void report(const std::vector<SolutionResult>& results, const Expectations& expe
             const ProblemDirectory& problem, const TimeMargins& margins, bool staged) {
   std::printf("\n%s", textTable(results, expectations.groups).c_str());
   std::printf("\n%s", marginsText(margins).c_str());
-  writeFileText(problem.root / "report.svg", svgChart(results, problem));
+  const std::string chart = svgChart(results, problem);
+  writeFileText(problem.root / "report.svg", chart);
   std::string markdown = markdownReport(results, expectations.groups, problem, "report.svg");
   markdown += marginsMarkdown(margins);
-  if (const auto proof = loadProofRecord(problem.root)) markdown += proofMarkdown(*proof);
+  auto sections = judgingSections(results, expectations.groups, problem, chart);
+  sections.push_back(marginsSection(margins));
+  if (const auto proof = loadProofRecord(problem.root)) {
+    markdown += proofMarkdown(*proof);
+    for (ReportSection& s : proofSections(*proof, problem.root / "tests"))
+      sections.push_back(std::move(s));
+  }
   writeFileText(problem.root / "report.md", markdown);
+  writeFileText(problem.root / "report.html",
+                reportPage("The solutions against the tests, and the tests", sections));
   if (!staged)
-    std::printf("\nReport: %s and %s\n", (problem.root / "report.md").c_str(),
-                (problem.root / "report.svg").c_str());
+    std::printf("\nReport: %s, %s and %s\n", (problem.root / "report.md").c_str(),
+                (problem.root / "report.svg").c_str(), (problem.root / "report.html").c_str());
 }
 
 // The measuring pass's end: the margins, and the suggestion in its file.
