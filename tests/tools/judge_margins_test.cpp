@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "judge_report.h"
+#include "margins_report.h"
 #include "time_margins.h"
 
 namespace {
