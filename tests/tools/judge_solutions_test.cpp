@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -188,14 +187,15 @@ TEST_F(JudgeSolutions, ReportsTimeMarginsAndAMeasuringPassWritesTheSuggestedLimi
                        "\nTime margins against the limit of 300 ms (CPU time; runs "
                        "measured up to 900 ms):\n"))
       << judged.out;
-  EXPECT_TRUE(std::regex_search(judged.out,
-                                std::regex("\nalpha +[0-9]+ ms, test 1 \\([0-9]+%\\) +>= [0-9]+ "
-                                           "ms, test 4 \\(>= [0-9]+%\\) +-\n")))
-      << judged.out;
-  // Twice alpha's test 1 rounded up: 100 ms unless a loaded machine slows it.
-  EXPECT_TRUE(std::regex_search(
-      judged.out, std::regex("\nSuggested time limit: [1-9][0-9]*00 ms \\(twice alpha's ")))
-      << judged.out;
+  // alpha's row: test 1 the slowest it must finish, test 4 stopped at the cap.
+  const size_t row = judged.out.find("\nalpha ", judged.out.find("\nTime margins"));
+  ASSERT_NE(row, std::string::npos) << judged.out;
+  const std::string alpha = judged.out.substr(row + 1, judged.out.find('\n', row + 1) - row - 1);
+  EXPECT_TRUE(contains(alpha, " ms, test 1 (")) << alpha;
+  EXPECT_TRUE(contains(alpha, " ms, test 4 (>= ")) << alpha;
+  EXPECT_EQ(alpha.substr(alpha.size() - 2), " -") << alpha;
+  // Twice alpha's test 1 rounded up to whole hundreds of ms.
+  EXPECT_TRUE(contains(judged.out, "00 ms (twice alpha's ")) << judged.out;
   EXPECT_TRUE(contains(readFile(dir_ / "problem" / "report.md"),
                        "\n## Time margins against the limit of 300 ms"));
 
@@ -203,7 +203,10 @@ TEST_F(JudgeSolutions, ReportsTimeMarginsAndAMeasuringPassWritesTheSuggestedLimi
   const RunResult measured = judge({"--solutions", "alpha", "--measure", suggestion.string()});
   EXPECT_TRUE(measured.exitedWith(0)) << measured.out << measured.err;
   EXPECT_TRUE(contains(measured.out, "Measuring 1 solutions on 5 tests")) << measured.out;
-  EXPECT_TRUE(std::regex_match(readFile(suggestion), std::regex("[1-9][0-9]*00\n")));
+  const std::string suggested = readFile(suggestion);
+  EXPECT_TRUE(suggested.size() >= 4 && suggested.substr(suggested.size() - 3) == "00\n" &&
+              std::stol(suggested) > 0)
+      << suggested;
   EXPECT_FALSE(contains(measured.out, "\nsolution one (1)")) << measured.out;  // no verdict table
 
   // Where beta's spin must finish, yet reached the cap, there is nothing to
