@@ -10,6 +10,7 @@
 #include <string>
 
 #include "generator_main.h"
+#include "problem_contract.h"
 #include "run_program.h"
 
 namespace {
@@ -19,12 +20,20 @@ using testing_support::RunOptions;
 using testing_support::runProgram;
 using testing_support::TempDir;
 
-constexpr int kR = 1000000000;
-
-double secondsOf(void (*work)()) {
+template <typename Work>
+double secondsOf(Work work) {
   const auto start = std::chrono::steady_clock::now();
   work();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Two pieces of work timed in the same iterations: the seconds of each per
+// iteration, and the ratio of the first to the second.
+void reportPair(benchmark::State& state, const char* first, double firstSeconds, const char* second,
+                double secondSeconds) {
+  state.counters[first] = firstSeconds / state.iterations();
+  state.counters[second] = secondSeconds / state.iterations();
+  state.counters["ratio"] = firstSeconds / secondSeconds;
 }
 
 // Runs the generator's pieces inside a fresh folder, from a seed of its own,
@@ -61,12 +70,12 @@ void runGen(const TempDir& dir, const std::vector<std::string>& args) {
 }
 
 void generateLargeGroup() {
-  generateLargeShapeSet(75000, kR);
-  generateLargeShapeSet(100000, kR);
+  generateLargeShapeSet(75000, kCoordinateLimit);
+  generateLargeShapeSet(100000, kCoordinateLimit);
 }
 
 void buildOneLargeTest() {
-  buildRandom(100000, kR, -kR, true);
+  buildRandom(100000, kCoordinateLimit, -kCoordinateLimit, true);
 }
 
 void WholeRun(benchmark::State& state) {
@@ -97,20 +106,15 @@ void LargeGroupAgainstSweepSolution(benchmark::State& state) {
   double generating = 0, judging = 0;
   for (auto _ : state) {
     TempDir dir;
-    auto start = std::chrono::steady_clock::now();
-    runGen(dir, {"1", "0", "0", "1"});
-    const auto generated = std::chrono::steady_clock::now();
-    for (int k = 1; k <= 8; ++k) {
-      std::filesystem::rename(dir / std::to_string(k), dir / "quelmar.in");
-      if (!runProgram(programPath("sol_sweep"), {}, inFolder(dir)).exitedWith(0)) std::abort();
-    }
-    const auto judged = std::chrono::steady_clock::now();
-    generating += std::chrono::duration<double>(generated - start).count();
-    judging += std::chrono::duration<double>(judged - generated).count();
+    generating += secondsOf([&] { runGen(dir, {"1", "0", "0", "1"}); });
+    judging += secondsOf([&] {
+      for (int k = 1; k <= 8; ++k) {
+        std::filesystem::rename(dir / std::to_string(k), dir / kTestFileName);
+        if (!runProgram(programPath("sol_sweep"), {}, inFolder(dir)).exitedWith(0)) std::abort();
+      }
+    });
   }
-  state.counters["gen_s"] = generating / state.iterations();
-  state.counters["sol_sweep_s"] = judging / state.iterations();
-  state.counters["ratio"] = generating / judging;  // held to at most 3
+  reportPair(state, "gen_s", generating, "sol_sweep_s", judging);  // the ratio held to at most 3
 }
 BENCHMARK(LargeGroupAgainstSweepSolution)
     ->Unit(benchmark::kMillisecond)
@@ -124,9 +128,7 @@ void SmallGroupAgainstOneLargeTest(benchmark::State& state) {
     small += secondsOf(generateSmallGroup);
     large += secondsOf(buildOneLargeTest);
   }
-  state.counters["group1_s"] = small / state.iterations();
-  state.counters["large_test_s"] = large / state.iterations();
-  state.counters["ratio"] = small / large;  // held to at most 1
+  reportPair(state, "group1_s", small, "large_test_s", large);  // the ratio held to at most 1
 }
 BENCHMARK(SmallGroupAgainstOneLargeTest)
     ->Unit(benchmark::kMillisecond)
