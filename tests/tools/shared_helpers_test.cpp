@@ -1,6 +1,6 @@
 // The small helpers both tools share: whole files as text, whole numbers and
-// memory sizes, the option table, the test files' names and first line, and
-// words and comma lists.
+// memory sizes, the option table, the test files' names and first line,
+// words and comma lists, and text tables.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -10,6 +10,7 @@
 #include "option_table.h"
 #include "run_program.h"
 #include "test_files.h"
+#include "text_columns.h"
 #include "text_words.h"
 
 namespace {
@@ -115,6 +116,15 @@ TEST(TextWords, WordsAndCommaItems) {
       {"OK", {"OK"}},
   };
   for (const auto& c : cases) EXPECT_EQ(commaItems(c.list), c.items) << '"' << c.list << '"';
+}
+
+// A row may be shorter than the others; no line ends in blanks.
+TEST(TextColumns, EachColumnAsWideAsItsWidestCell) {
+  EXPECT_EQ(alignedColumns({{"solution", "score"}, {"sol_sweep", "100", "held"}, {"a", ""}}),
+            "solution   score\n"
+            "sol_sweep  100    held\n"
+            "a\n");
+  EXPECT_EQ(alignedColumns({}), "");
 }
 
 // A table with an option of each kind, as a tool sets one up.

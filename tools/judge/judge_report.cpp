@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <map>
 
+#include "text_columns.h"
+
 namespace {
 
 using Row = std::vector<std::string>;
@@ -107,17 +109,7 @@ std::string textTable(const std::vector<SolutionResult>& results,
                       const std::vector<PlanGroup>& groups) {
   std::vector<Row> rows{headerRow(groups)};
   for (const auto& r : results) rows.push_back(resultRow(r, groups));
-  std::vector<size_t> width(rows[0].size(), 0);
-  for (const auto& row : rows)
-    for (size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], row[c].size());
-  std::string text;
-  for (const auto& row : rows) {
-    std::string line;
-    for (size_t c = 0; c < row.size(); ++c)
-      line += row[c] + std::string(width[c] - row[c].size() + 2, ' ');
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line + "\n";
-  }
+  std::string text = alignedColumns(rows);
   const std::string broken = brokenList(results, "  ");
   if (!broken.empty()) text += "\nExpectations that did not hold:\n" + broken;
   return text;
