@@ -27,15 +27,6 @@ double secondsOf(Work work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Two pieces of work timed in the same iterations: the seconds of each per
-// iteration, and the ratio of the first to the second.
-void reportPair(benchmark::State& state, const char* first, double firstSeconds, const char* second,
-                double secondSeconds) {
-  state.counters[first] = firstSeconds / state.iterations();
-  state.counters[second] = secondSeconds / state.iterations();
-  state.counters["ratio"] = firstSeconds / secondSeconds;
-}
-
 // Runs the generator's pieces inside a fresh folder, from a seed of its own,
 // with their progress lines kept off the benchmark's report.
 class InFolder {
@@ -67,6 +58,23 @@ RunOptions inFolder(const TempDir& dir) {
 
 void runGen(const TempDir& dir, const std::vector<std::string>& args) {
   if (!runProgram(programPath("gen"), args, inFolder(dir)).exitedWith(0)) std::abort();
+}
+
+// Times two pieces of work in every iteration, both in one fresh Setting
+// (a folder), and reports the seconds of each per iteration and the ratio
+// of the first to the second.
+template <typename Setting, typename First, typename Second>
+void timePair(benchmark::State& state, const char* firstName, First first, const char* secondName,
+              Second second) {
+  double firstSeconds = 0, secondSeconds = 0;
+  for (auto _ : state) {
+    const Setting setting;
+    firstSeconds += secondsOf([&] { first(setting); });
+    secondSeconds += secondsOf([&] { second(setting); });
+  }
+  state.counters[firstName] = firstSeconds / state.iterations();
+  state.counters[secondName] = secondSeconds / state.iterations();
+  state.counters["ratio"] = firstSeconds / secondSeconds;
 }
 
 void generateLargeGroup() {
@@ -103,18 +111,18 @@ BENCHMARK(Group)
 
 // The large group written by gen, then each of its files judged by sol_sweep.
 void LargeGroupAgainstSweepSolution(benchmark::State& state) {
-  double generating = 0, judging = 0;
-  for (auto _ : state) {
-    TempDir dir;
-    generating += secondsOf([&] { runGen(dir, {"1", "0", "0", "1"}); });
-    judging += secondsOf([&] {
-      for (int k = 1; k <= 8; ++k) {
-        std::filesystem::rename(dir / std::to_string(k), dir / kTestFileName);
-        if (!runProgram(programPath("sol_sweep"), {}, inFolder(dir)).exitedWith(0)) std::abort();
-      }
-    });
-  }
-  reportPair(state, "gen_s", generating, "sol_sweep_s", judging);  // the ratio held to at most 3
+  timePair<TempDir>(
+      state, "gen_s",
+      [](const TempDir& dir) {
+        runGen(dir, {"1", "0", "0", "1"});
+      },
+      "sol_sweep_s",
+      [](const TempDir& dir) {
+        for (int k = 1; k <= 8; ++k) {
+          std::filesystem::rename(dir / std::to_string(k), dir / kTestFileName);
+          if (!runProgram(programPath("sol_sweep"), {}, inFolder(dir)).exitedWith(0)) std::abort();
+        }
+      });  // the ratio held to at most 3
 }
 BENCHMARK(LargeGroupAgainstSweepSolution)
     ->Unit(benchmark::kMillisecond)
@@ -122,13 +130,9 @@ BENCHMARK(LargeGroupAgainstSweepSolution)
     ->Repetitions(3);
 
 void SmallGroupAgainstOneLargeTest(benchmark::State& state) {
-  double small = 0, large = 0;
-  for (auto _ : state) {
-    InFolder folder;
-    small += secondsOf(generateSmallGroup);
-    large += secondsOf(buildOneLargeTest);
-  }
-  reportPair(state, "group1_s", small, "large_test_s", large);  // the ratio held to at most 1
+  timePair<InFolder>(
+      state, "group1_s", [](const InFolder&) { generateSmallGroup(); }, "large_test_s",
+      [](const InFolder&) { buildOneLargeTest(); });  // the ratio held to at most 1
 }
 BENCHMARK(SmallGroupAgainstOneLargeTest)
     ->Unit(benchmark::kMillisecond)
