@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -211,6 +212,60 @@ TEST_F(JudgeSolutions, StopsWithAMessageWhenItCannotJudge) {
   const RunResult r = judge();
   EXPECT_TRUE(r.exitedWith(2));
   EXPECT_NE(r.err.find("problem.cfg"), std::string::npos) << r.err;
+}
+
+// Runs recorded in the cache are taken while the solution, the test, its
+// answer and the limits are what they were; the report is the same bytes.
+TEST_F(JudgeSolutions, TakesARunFromTheCacheOnlyWhileNothingItDependsOnChanged) {
+  const fs::path cache = dir_ / "cache";
+  const std::string reused =
+      " judging runs (their times are the ones measured when they were made)";
+  const fs::path alpha = dir_ / "bin" / "alpha";
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    std::string reusedLine;  // "" for none
+    bool force = false;
+  } cases[] = {
+      {"the first judging", [] {}, ""},
+      {"nothing changed", [] {}, "reused: 5 of 5" + reused},
+      {"an answer changed",
+       [&] { writeFile(dir_ / "problem" / "tests" / "002.ans", "10\nwrong!\n"); },
+       "reused: 4 of 5" + reused},
+      {"the limits changed",
+       [&] {
+         writeFile(dir_ / "problem" / "problem.cfg",
+                   "[problem]\ntime_limit_millis = 300\nmax_vm_size = 65M\n");
+       },
+       ""},
+      {"the solution changed",
+       [&] {
+         fs::remove(alpha);
+         writeFile(alpha, "#!/bin/sh\nexec " + testProgramPath("judge_standin_solution") + "\n");
+         fs::permissions(alpha, fs::perms::owner_all);
+       },
+       ""},
+      {"--force", [] {}, "", true},
+  };
+  std::string reportBefore;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    std::vector<std::string> extra{"--solutions", "alpha", "--cache", cache.string()};
+    if (c.force) extra.push_back("--force");
+    const RunResult r = judge(extra);
+    ASSERT_TRUE(r.exitedWith(0)) << r.out << r.err;
+    const size_t at = r.out.find("\nreused: ");
+    EXPECT_EQ(
+        at == std::string::npos ? "" : r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1),
+        c.reusedLine)
+        << r.out;
+    const std::string report = readFile(dir_ / "problem" / "report.md");
+    if (c.reusedLine == "reused: 5 of 5" + reused) {
+      EXPECT_EQ(report, reportBefore);
+    }
+    reportBefore = report;
+  }
 }
 
 // At the limit of a user's processes (ulimit -u) a thread cannot start: the
