@@ -150,6 +150,14 @@ void StepCache::remember(const StepKey& key, const StepResult& result) {
   writeInPlace(recordPath(sha256Hex(key.text())), recordText(key, result));
 }
 
+void StepCache::forget(const StepKey& key) {
+  const fs::path record = recordPath(sha256Hex(key.text()));
+  std::error_code none;
+  fs::remove(record, none);
+  const std::lock_guard<std::mutex> lock(mutex_);
+  used_.erase(record);
+}
+
 std::string StepCache::keepFile(const fs::path& file) {
   const std::string bytes = readFileText(file);
   const std::string digest = sha256Hex(bytes);

@@ -56,6 +56,8 @@ class StepCache {
   // (none recorded, the record damaged, or Mode::Redo).
   std::optional<StepResult> find(const StepKey& key);
   void remember(const StepKey& key, const StepResult& result);
+  // Removes the record of the key, if any: the step is done again next time.
+  void forget(const StepKey& key);
 
   // Keeps a copy of `file`; returns the digest it is restored by.
   std::string keepFile(const std::filesystem::path& file);
