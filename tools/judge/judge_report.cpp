@@ -47,6 +47,7 @@ double niceStep(double range) {
   return 10 * power;
 }
 
+// Why each run that did not pass failed, for a setter who wants to look closer.
 std::string runDetails(const std::vector<SolutionResult>& results,
                        const ProblemDirectory& problem) {
   std::string text;
