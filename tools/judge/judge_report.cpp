@@ -6,6 +6,7 @@
 #include <map>
 
 #include "markup.h"
+#include "text_columns.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ double niceStep(double range) {
   return 10 * power;
 }
 
+// Why each run that did not pass failed, for a setter who wants to look closer.
 std::string runDetails(const std::vector<SolutionResult>& results,
                        const ProblemDirectory& problem) {
   std::string text;
@@ -123,23 +125,6 @@ std::string groupCell(const std::vector<RunOutcome>& outcomes, const PlanGroup& 
   for (int t = group.first; t <= group.last; ++t)
     slowest = std::max(slowest, outcomes.at(t - 1).cpuMillis);
   return groupVerdicts(outcomes, group) + " " + std::to_string(slowest) + " ms";
-}
-
-std::string alignedColumns(const std::vector<Row>& rows) {
-  std::vector<size_t> width;
-  for (const auto& row : rows) {
-    width.resize(std::max(width.size(), row.size()), 0);
-    for (size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], row[c].size());
-  }
-  std::string text;
-  for (const auto& row : rows) {
-    std::string line;
-    for (size_t c = 0; c < row.size(); ++c)
-      line += row[c] + std::string(width[c] - row[c].size() + 2, ' ');
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line + "\n";
-  }
-  return text;
 }
 
 std::string markdownTable(const std::vector<Row>& rows) {

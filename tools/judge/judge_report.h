@@ -47,9 +47,6 @@ std::string groupVerdicts(const std::vector<RunOutcome>& outcomes, const PlanGro
 // otherwise; the time is the group's slowest CPU time.
 std::string groupCell(const std::vector<RunOutcome>& outcomes, const PlanGroup& group);
 
-// Rows of cells as text columns, each as wide as its widest cell.
-std::string alignedColumns(const std::vector<TableRow>& rows);
-
 // Rows of cells as a Markdown table, `rows[0]` its header.
 std::string markdownTable(const std::vector<TableRow>& rows);
 

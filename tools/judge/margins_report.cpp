@@ -6,6 +6,7 @@
 
 #include "judge_report.h"
 #include "markup.h"
+#include "text_columns.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "submission.h"
 #include "test_files.h"
 #include "test_plan.h"
+#include "text_columns.h"
 #include "time_margins.h"
 #include "valuer_feed.h"
 

@@ -27,6 +27,7 @@
 #include "stress_trial.h"
 #include "submission.h"
 #include "test_plan.h"
+#include "text_columns.h"
 
 namespace fs = std::filesystem;
 
