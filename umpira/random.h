@@ -1,6 +1,10 @@
 // The reproducible random generator of test generators: a 48-bit linear
 // congruential generator. How many raw values each draw consumes is fixed,
 // because the generators' test files depend on it bit for bit.
+//
+// The generator comes before the library's other headers, which it includes
+// at its end for the one failure it reports: the patterns, included with
+// them, draw from it.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +12,9 @@
 #include <iterator>
 #include <utility>
 
-#include "outcome.h"
+namespace umpira::detail {
+[[noreturn]] inline void failNonPositiveCount();  // defined below
+}  // namespace umpira::detail
 
 class random_t {
  public:
@@ -28,7 +34,7 @@ class random_t {
   // A value in [0, n - 1].
   int next(int n) {
     // Tested first, so that a draw does not build the message text.
-    if (n <= 0) ensure(false, "random_t::next(int n): n must be positive");
+    if (n <= 0) umpira::detail::failNonPositiveCount();
     if ((n & -n) == n) return static_cast<int>((static_cast<std::int64_t>(n) * nextRaw()) >> 31);
     constexpr std::int64_t largestRaw = 0x7FFFFFFF;
     while (true) {
@@ -44,7 +50,7 @@ class random_t {
   int next(int from, int to) {
     auto count = static_cast<std::int32_t>(static_cast<std::uint32_t>(to) -
                                            static_cast<std::uint32_t>(from) + 1u);
-    if (count <= 0) ensure(false, "random_t::next(int n): n must be positive");
+    if (count <= 0) umpira::detail::failNonPositiveCount();
     return static_cast<int>(static_cast<std::int64_t>(from) + next(count));
   }
 };
@@ -62,7 +68,13 @@ void shuffle(RandomIt first, RandomIt last) {
   }
 }
 
+#include "outcome.h"
+
 namespace umpira::detail {
+inline void failNonPositiveCount() {
+  finish(Fail, "random_t::next(int n): n must be positive");
+}
+
 [[noreturn]] inline void refuseSrand(unsigned) {
   finish(Fail,
          "Don't use srand(), you should use 'registerGen(argc, argv);' to initialize "
