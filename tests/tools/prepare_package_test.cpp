@@ -576,10 +576,10 @@ TEST(SourceExport, FollowsQuotedIncludesAndRefusesWhatEjudgeCouldNotBuild) {
          (repo / "one.plan").string(), "--out", out.string(), "--no-judge", "--no-valuer-check"});
     if (c.message.empty()) {
       ASSERT_TRUE(run.exitedWith(0)) << run.err;
-      EXPECT_EQ(namesIn(out),
-                (std::vector<std::string>{"Makefile", "common.h", "groups.h", "model.h",
-                                          "problem.cfg", "proof.txt", "report.md", "serve.cfg",
-                                          "solution.cpp", "tests", "validator.cpp", "valuer.cpp"}));
+      EXPECT_EQ(namesIn(out), (std::vector<std::string>{
+                                  "Makefile", "common.h", "groups.h", "model.h", "problem.cfg",
+                                  "proof.txt", "report.html", "report.md", "serve.cfg",
+                                  "solution.cpp", "tests", "validator.cpp", "valuer.cpp"}));
       EXPECT_EQ(readFile(out / "groups.h"), files["valuer/groups.h"]);
       // The program itself sits inside the language check, headers as they are.
       const std::string solution = readFile(out / "solution.cpp");
@@ -643,8 +643,8 @@ TEST_F(PreviousPackage, FailedJudgingKeepsTheJudgedDirectoryAsideAndInstallsNoth
       prepareAgain({"--judge", "--bin-dir",
                     binWith(work_ / "passing", {{"judge_solutions", "exit 0"}}).string()});
   EXPECT_TRUE(passed.exitedWith(0)) << passed.err;
-  EXPECT_NE(passed.out.find("Report: " + out_.string() + "/report.md and " + out_.string() +
-                            "/report.svg\n"),
+  EXPECT_NE(passed.out.find("Report: " + out_.string() + "/report.md, " + out_.string() +
+                            "/report.svg and " + out_.string() + "/report.html\n"),
             std::string::npos)
       << passed.out;
   EXPECT_EQ(namesIn(out_.parent_path()), std::vector<std::string>{"quelmar"});
@@ -769,19 +769,21 @@ TEST(StepCache, RedoesJustTheStepsWhoseProgramsOrInputsChanged) {
     std::function<void()> change;
     std::vector<std::string> options;
     std::string reused;  // the line expected, "" for none
-    bool sameTests;      // the tests and answers are those of the run before
+    bool sameFiles;      // the directory holds the bytes of the run before
   } cases[] = {
       {"the first run", [] {}, {}, "", true},
       {"nothing changed",
        [] {},
        {},
-       reused("2 of 2 generator runs (10 tests), 11 of 11 validations, 11 of 11 answers"),
+       reused("2 of 2 generator runs (10 tests), 11 of 11 validations, 11 of 11 answers, "
+              "the proof of the tests"),
        true},
       // The same bytes, so the tests' own steps are taken.
       {"a generator's program changed",
        [&] { writeCopy("# another build\n"); },
        {},
-       reused("1 of 2 generator runs (5 tests), 11 of 11 validations, 11 of 11 answers"),
+       reused("1 of 2 generator runs (5 tests), 11 of 11 validations, 11 of 11 answers, "
+              "the proof of the tests"),
        true},
       // Another seed: tests 7-11 are new.
       {"a plan line changed",
@@ -796,7 +798,7 @@ TEST(StepCache, RedoesJustTheStepsWhoseProgramsOrInputsChanged) {
          for (const auto& e : fs::directory_iterator(keptFiles)) writeFile(e.path(), "damaged");
        },
        {},
-       reused("11 of 11 validations"),
+       reused("11 of 11 validations, the proof of the tests"),
        true},
   };
   std::map<std::string, std::string> before;
@@ -808,9 +810,9 @@ TEST(StepCache, RedoesJustTheStepsWhoseProgramsOrInputsChanged) {
     const RunResult run = prepare(plan, out, options);
     ASSERT_TRUE(run.exitedWith(0)) << run.err;
     EXPECT_EQ(reusedLine(run), c.reused) << run.out;
-    const auto files = filesUnder(out / "tests");
+    const auto files = filesUnder(out);
     if (!before.empty()) {
-      EXPECT_EQ(files == before, c.sameTests);
+      EXPECT_EQ(files == before, c.sameFiles);
     }
     before = files;
   }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "coverage_collection.h"
 #include "file_text.h"
 #include "prepare_error.h"
+#include "proof_html.h"
 #include "proof_markdown.h"
 #include "proof_record.h"
 #include "test_files.h"
@@ -45,12 +47,15 @@ ValidatorTrial tryValidator(const TestPlan& plan, const PrepareOptions& options,
   return trial;
 }
 
-// proof.txt, and without a judging to come, report.md of it alone.
-void writeProof(const ProofRecord& record, bool judged, const fs::path& dir) {
+// proof.txt, and without a judging to come, report.md and report.html of it
+// alone (the judging writes them otherwise).
+void writeProof(const ProofRecord& record, bool judged, const fs::path& testsDir,
+                const fs::path& dir) {
   writeFileText(dir / kProofRecordName, proofRecordText(record));
-  if (!judged)
-    writeFileText(dir / "report.md",
-                  "# What the preparation proved of the tests\n" + proofMarkdown(record));
+  if (judged) return;
+  const std::string heading = "What the preparation proved of the tests";
+  writeFileText(dir / "report.md", "# " + heading + "\n" + proofMarkdown(record));
+  writeFileText(dir / "report.html", reportPage(heading, proofSections(record, testsDir)));
 }
 
 // Every test's bound coverage, and the table of it by group.
@@ -83,11 +88,25 @@ void printCoverage(const ProofRecord& record) {
   std::fflush(stdout);
 }
 
-}  // namespace
+// What the proof reads besides the program's own checks, by what each file is to it.
+std::vector<std::pair<std::string, fs::path>> proofInputs(const TestPlan& plan,
+                                                          const PrepareOptions& options,
+                                                          const fs::path& testsDir) {
+  std::vector<std::pair<std::string, fs::path>> inputs{{"validator", options.binDir / "validator"},
+                                                       {"plan", plan.path}};
+  for (int t = 1; t <= plan.total; ++t)
+    inputs.emplace_back("test " + std::to_string(t), testsDir / testFileName(t, ".dat"));
+  std::set<fs::path> badFiles;
+  std::error_code none;
+  for (const auto& e : fs::directory_iterator(options.sourceDir / "package" / "invalid", none))
+    if (e.is_regular_file()) badFiles.insert(e.path());
+  for (const fs::path& file : badFiles)
+    inputs.emplace_back("bad file " + file.filename().string(), file);
+  return inputs;
+}
 
-void proveTests(const TestPlan& plan, const PrepareOptions& options, bool judged,
-                const fs::path& testsDir, const fs::path& scratch, const fs::path& outDir,
-                StepProgress& progress) {
+ProofRecord proveAnew(const TestPlan& plan, const PrepareOptions& options, const fs::path& testsDir,
+                      const fs::path& scratch, StepProgress& progress) {
   ProofRecord proof;
   for (const PlanGroup& g : plan.groups) proof.groups.push_back({g.name, g.first, g.last});
   proof.validator = tryValidator(plan, options, testsDir, scratch, progress);
@@ -95,6 +114,22 @@ void proveTests(const TestPlan& plan, const PrepareOptions& options, bool judged
   progress.begin("describing the tests: their nesting, containers and wrong claims");
   proof.features = featuresOfTests(testsDir, plan.total, options.jobs);
   progress.end("for the report");
-  writeProof(proof, judged, outDir);
+  return proof;
+}
+
+}  // namespace
+
+void proveTests(const TestPlan& plan, const PrepareOptions& options, bool judged,
+                const fs::path& testsDir, const fs::path& scratch, const fs::path& outDir,
+                StepProgress& progress, ReusedSteps& reuse) {
+  const ReusedSteps::Proof made = reuse.proof(proofInputs(plan, options, testsDir), [&] {
+    return proofRecordText(proveAnew(plan, options, testsDir, scratch, progress));
+  });
+  const ProofRecord proof = proofRecordFromText(made.recordText);
+  if (made.reused) {
+    progress.begin("proving the tests");
+    progress.end("the validator and the tests are unchanged: " + proof.validator.summary());
+  }
+  writeProof(proof, judged, testsDir, outDir);
   printCoverage(proof);
 }

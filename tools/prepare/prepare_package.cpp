@@ -104,9 +104,9 @@ void prepare(const PrepareOptions& options) {
   }
 
   const TestCost cost = makeTests(plan, options, scratch, testsDir, progress, reuse);
+  proveTests(plan, options, judged, testsDir, scratch, staging.path(), progress, reuse);
   if (const std::string reused = reuse.reusedText(); !reused.empty())
     std::printf("%s\n", reused.c_str());
-  proveTests(plan, options, judged, testsDir, scratch, staging.path(), progress);
 
   progress.begin("writing problem.cfg, the Makefile and the sources ejudge builds");
   writeProblemConfig(options, staging.path());
@@ -125,8 +125,8 @@ void prepare(const PrepareOptions& options) {
   install(staging, options.outDir);
   cache.dropUnused();
   if (judged)
-    std::printf("Report: %s and %s\n", (options.outDir / "report.md").c_str(),
-                (options.outDir / "report.svg").c_str());
+    std::printf("Report: %s, %s and %s\n", (options.outDir / "report.md").c_str(),
+                (options.outDir / "report.svg").c_str(), (options.outDir / "report.html").c_str());
 }
 
 }  // namespace
