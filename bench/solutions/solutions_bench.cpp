@@ -9,7 +9,6 @@
 // files taking turns. A run longer than the cap (10 s by default) is stopped and reported
 // as over the cap; that program is not run again on that file.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <numeric>
 #include <random>
@@ -25,8 +23,10 @@
 #include <tuple>
 #include <vector>
 
+#include "file_text.h"
 #include "open_list.h"
 #include "process_run.h"
+#include "scratch_dir.h"
 #include "segment.h"
 #include "sweep_kit.h"
 
@@ -183,7 +183,7 @@ void writeTestFile(const fs::path& path, const BenchTest& t) {
       text += (i ? " " : "") + std::to_string((*list)[i] + 1);
     text += "\r\n";
   }
-  std::ofstream(path, std::ios::binary) << text;
+  writeFileText(path, text);
 }
 
 struct RunMeasure {
@@ -369,9 +369,8 @@ int main(int argc, char** argv) {
   int restCount = static_cast<int>(rest.size());
   benchmark::Initialize(&restCount, rest.data());
 
-  char pattern[] = "/tmp/quelmar-bench-XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
-  const fs::path root = pattern;
+  const ScratchDir scratch("quelmar-bench");
+  const fs::path& root = scratch.path();
   std::mt19937_64 random(20240601);
   std::vector<BenchFile> files;
   for (const Shape& s : kShapes) {
@@ -400,6 +399,5 @@ int main(int argc, char** argv) {
   printTable("CPU seconds (user + system)", &RunMeasure::cpuSeconds);
   printTable("Wall seconds", &RunMeasure::wallSeconds);
   printTargets();
-  fs::remove_all(root);
   return 0;
 }

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -17,7 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "file_text.h"
 #include "process_run.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -71,9 +72,10 @@ std::string testFile(const Segments& segments, std::mt19937& gen) {
 fs::path writeTest(const std::string& shape) {
   std::mt19937 gen(20261221);
   const Segments segments = shape == "random" ? randomSegments(gen) : nestedSegments(gen);
-  const fs::path dir = fs::temp_directory_path() / ("quelmar-bench-" + shape);
+  static const ScratchDir scratch("quelmar-bench");
+  const fs::path dir = scratch / shape;
   fs::create_directories(dir);
-  std::ofstream(dir / "quelmar.in", std::ios::binary) << testFile(segments, gen);
+  writeFileText(dir / "quelmar.in", testFile(segments, gen));
   return dir;
 }
 
@@ -155,6 +157,5 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   printRatios();
-  for (const auto& [shape, dir] : folders) fs::remove_all(dir);
   return 0;
 }

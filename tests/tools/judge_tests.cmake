@@ -18,6 +18,7 @@ judge_plain_program(judge_standin_valuer)
 
 quelmar_test(judge_pieces_test
   SOURCES judge_compare_test.cpp judge_expectations_test.cpp judge_invoker_test.cpp
+          judge_problem_test.cpp
   LIBS judge_core
   DEPENDS judge_standin_solution)
 
