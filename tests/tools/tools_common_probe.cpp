@@ -2,11 +2,15 @@
 //   tools_common_probe progress terminal|plain   a fixed series of progress calls
 //   tools_common_probe shared PROGRAM ARG...     runs PROGRAM on this process's
 //                                                streams, then says how it ended
+//   tools_common_probe unsandboxed BWRAP LAUNCHER  twice asks for a sandbox made
+//                                                by BWRAP for a shell that says
+//                                                whether it leads its own group
 #include <cstdio>
 #include <string>
 
 #include "process_run.h"
 #include "progress.h"
+#include "sandbox.h"
 
 namespace {
 
@@ -40,6 +44,21 @@ int runShared(int argc, char** argv) {
   return 0;
 }
 
+int runUnsandboxed(const char* bwrap, const char* launcher) {
+  const Sandbox sandbox(bwrap, launcher);
+  for (int run = 0; run < 2; ++run) {
+    ProcessSpec spec;
+    spec.program = "/bin/sh";
+    spec.args = {"-c", "[ $$ = $(cut -d' ' -f5 /proc/$$/stat) ] && echo own group"};
+    spec.sharesOutput = true;
+    spec.sandboxed = true;
+    std::fflush(stdout);
+    const ProcessEnd end = sandbox.run(spec);
+    std::printf("ended with %s\n", end.describe().c_str());
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,7 +68,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (what == "shared") return runShared(argc, argv);
+  if (what == "unsandboxed" && argc == 4) return runUnsandboxed(argv[2], argv[3]);
   std::fprintf(stderr,
-               "usage: tools_common_probe progress terminal|plain | shared PROGRAM ARG...\n");
+               "usage: tools_common_probe progress terminal|plain | shared PROGRAM ARG... | "
+               "unsandboxed BWRAP LAUNCHER\n");
   return 2;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <cstdio>
 #include <map>
@@ -23,6 +24,7 @@ namespace {
 // than a killed process or a tool cleaning up needs, so only a process that
 // cannot end (stuck in the kernel) is left behind.
 constexpr auto kLongestEnding = std::chrono::seconds(30);
+constexpr int kRemovalAttempts = 5;
 
 struct Entry {
   pid_t pid = -1;       // a child, or -1
@@ -35,7 +37,7 @@ struct Record {
   std::mutex mutex;
   std::condition_variable changed;
   std::map<std::uint64_t, Entry> runs;
-  std::multiset<fs::path> folders;
+  std::multiset<fs::path> removals;  // folders and files
   std::uint64_t nextId = 1;
   bool interrupted = false;
 };
@@ -96,9 +98,15 @@ void handleInterrupt() {
   r.interrupted = true;
   for (const auto& [id, run] : r.runs) end(run, signal);
   r.changed.wait_for(lock, kLongestEnding, [&] { return r.runs.empty(); });
-  for (const fs::path& folder : r.folders) {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
+  // From here on the lock is held until the end, so that no folder is made
+  // anew (makeFolder); a file a thread still puts in one can make a removal
+  // fail, and then it is tried again.
+  for (const fs::path& path : r.removals) {
+    std::error_code failed;
+    for (int attempt = 0; attempt < kRemovalAttempts; ++attempt) {
+      fs::remove_all(path, failed);
+      if (!failed) break;
+    }
   }
   endTheTool(signal);
 }
@@ -159,16 +167,26 @@ void Run::ended() {
   r.changed.notify_all();
 }
 
-void keepFolder(const fs::path& folder) {
+void removeOnInterrupt(const fs::path& path) {
   Record& r = record();
   std::lock_guard<std::mutex> lock(r.mutex);
-  r.folders.insert(folder);
+  r.removals.insert(path);
 }
 
-void forgetFolder(const fs::path& folder) {
+void keepOnInterrupt(const fs::path& path) {
   Record& r = record();
   std::lock_guard<std::mutex> lock(r.mutex);
-  if (auto it = r.folders.find(folder); it != r.folders.end()) r.folders.erase(it);
+  if (auto it = r.removals.find(path); it != r.removals.end()) r.removals.erase(it);
+}
+
+void makeFolder(const fs::path& folder) {
+  Record& r = record();
+  std::unique_lock<std::mutex> lock(r.mutex);
+  if (r.interrupted) {
+    lock.unlock();
+    awaitTheEnd();
+  }
+  fs::create_directories(folder);
 }
 
 }  // namespace live_runs

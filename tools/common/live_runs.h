@@ -59,9 +59,14 @@ class Run {
   pid_t pid_;
 };
 
-// A scratch folder on the record: removed on an interrupt, unless forgotten
-// first (removed, or handed over).
-void keepFolder(const std::filesystem::path& folder);
-void forgetFolder(const std::filesystem::path& folder);
+// A scratch folder (or a file) on the record: removed on an interrupt,
+// unless taken off first (removed already, or handed over).
+void removeOnInterrupt(const std::filesystem::path& path);
+void keepOnInterrupt(const std::filesystem::path& path);
+
+// Makes `folder` and its missing parents, but never once an interrupt has
+// removed the folders on the record (it waits in awaitTheEnd() instead): the
+// way to make a folder inside one of them while runs go on in parallel.
+void makeFolder(const std::filesystem::path& folder);
 
 }  // namespace live_runs

@@ -226,10 +226,15 @@ ProcessSpec inOwnGroup(ProcessSpec spec) {
   return spec;
 }
 
-fs::path besideThisProgram(const std::string& name) {
+// The launcher beside this program, else the one of the build this program
+// comes from (a test's helper lives in another folder).
+fs::path launcherProgram() {
+  const std::string name = "sandbox_launch";
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  return error ? fs::path(name) : self.parent_path() / name;
+  if (!error && access((self.parent_path() / name).c_str(), X_OK) == 0)
+    return self.parent_path() / name;
+  return fs::path(QUELMAR_BUILD_BIN_DIR) / name;
 }
 
 }  // namespace
@@ -238,7 +243,7 @@ Sandbox::Sandbox(fs::path bwrap, fs::path launcher)
     : bwrap_(std::move(bwrap)), launcher_(std::move(launcher)) {}
 
 const Sandbox& Sandbox::system() {
-  static const Sandbox sandbox("/usr/bin/bwrap", besideThisProgram("sandbox_launch"));
+  static const Sandbox sandbox("/usr/bin/bwrap", launcherProgram());
   return sandbox;
 }
 

@@ -23,23 +23,23 @@ fs::path freshFolder(std::string pattern) {
 
 ScratchDir::ScratchDir(const std::string& prefix)
     : path_(freshFolder((fs::temp_directory_path() / prefix).string() + "-")) {
-  live_runs::keepFolder(path_);
+  live_runs::removeOnInterrupt(path_);
 }
 
 ScratchDir::ScratchDir(const fs::path& parent, const std::string& name) {
   fs::create_directories(parent);
   path_ = freshFolder((parent / name).string());
-  live_runs::keepFolder(path_);
+  live_runs::removeOnInterrupt(path_);
 }
 
 ScratchDir::~ScratchDir() {
   if (path_.empty()) return;
   std::error_code ignored;
   fs::remove_all(path_, ignored);
-  live_runs::forgetFolder(path_);
+  live_runs::keepOnInterrupt(path_);
 }
 
 void ScratchDir::release() {
-  live_runs::forgetFolder(path_);
+  live_runs::keepOnInterrupt(path_);
   path_.clear();
 }
