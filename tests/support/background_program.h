@@ -73,9 +73,10 @@ inline bool comesTrue(const std::function<bool()>& condition,
   return true;
 }
 
-// Every process but this one whose command line (its arguments, NUL apart)
-// holds `part`; processes in the sandboxes this machine runs are among them.
-inline std::vector<pid_t> processesWhoseCommandHas(const std::string& part) {
+// Every process whose command line (its arguments, each ended by a NUL)
+// begins with `start`; processes in the sandboxes this machine runs are
+// among them.
+inline std::vector<pid_t> processesWhoseCommandStartsWith(const std::string& start) {
   std::vector<pid_t> found;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
@@ -84,7 +85,7 @@ inline std::vector<pid_t> processesWhoseCommandHas(const std::string& part) {
     const std::string command((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
     const pid_t pid = static_cast<pid_t>(std::stol(name));
-    if (pid != getpid() && command.find(part) != std::string::npos) found.push_back(pid);
+    if (command.compare(0, start.size(), start) == 0) found.push_back(pid);
   }
   return found;
 }

@@ -1,8 +1,8 @@
 // The sandbox of a run: what a program inside can reach, what is left of it
 // once it ends, and the warning where no sandbox starts.
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,8 +27,7 @@ class Listener {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
     if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        listen(fd_, 16) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        listen(fd_, 16) != 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
       throw std::runtime_error("cannot listen on the loopback");
     port_ = ntohs(address.sin_port);
   }
@@ -93,8 +92,8 @@ TEST_F(SandboxedRun, ReachesNothingButItsFolderAndTheSystem) {
       {"the system, written", "mkdir /usr/lib/quelmar-sandbox-" + dir_.path().filename().string(),
        false},
       {"its /dev, written", "echo x > /dev/quelmar", false},
-      {"the network", "bash -c 'exec 3<>/dev/tcp/127.0.0.1/" + std::to_string(listener.port()) + "'",
-       true},
+      {"the network",
+       "bash -c 'exec 3<>/dev/tcp/127.0.0.1/" + std::to_string(listener.port()) + "'", true},
   };
   for (const auto& c : cases) {
     const std::string script = "(" + c.action + ") >/dev/null 2>&1 && echo reached || echo held";
@@ -105,19 +104,18 @@ TEST_F(SandboxedRun, ReachesNothingButItsFolderAndTheSystem) {
   }
   close(openSecret);
   // What it may do: read the system, and write in its folder.
-  EXPECT_EQ(run("ls /usr/bin/env && echo made > made.txt && cat made.txt"),
-            "/usr/bin/env\nmade\n");
+  EXPECT_EQ(run("ls /usr/bin/env && echo made > made.txt && cat made.txt"), "/usr/bin/env\nmade\n");
   EXPECT_EQ(readFile(box_ / "made.txt"), "made\n");
 }
 
 // Whatever it started, in a session or a group of its own, goes with it: the
 // run's end is its main process's.
 TEST_F(SandboxedRun, LeavesNoProcessOfItsOwnBehind) {
-  const std::string mark = dir_.path().string();
-  EXPECT_EQ(run("setsid sh -c 'sleep 600; : " + mark + "' & (sh -c 'sleep 600; : " + mark +
-                "' &); echo started"),
+  const std::string sleeper = "sleep 600; : " + dir_.path().string();
+  EXPECT_EQ(run("setsid sh -c '" + sleeper + "' & (sh -c '" + sleeper + "' &); echo started"),
             "started\n");
-  EXPECT_EQ(processesWhoseCommandHas(mark), std::vector<pid_t>{});
+  EXPECT_EQ(processesWhoseCommandStartsWith(std::string("sh\0-c\0", 6) + sleeper),
+            std::vector<pid_t>{});
 }
 
 // Where bubblewrap is missing or cannot start, each run goes on in a group of
@@ -133,7 +131,8 @@ TEST(Sandbox, WarnsOnceAndRunsInAGroupWhereNoneStarts) {
     const RunResult run = runProgram(testProgramPath("tools_common_probe"),
                                      {"unsandboxed", c.bwrap, programPath("sandbox_launch")});
     EXPECT_TRUE(run.exitedWith(0)) << run.err;
-    EXPECT_EQ(run.out, "own group\nended with exit status 0\nown group\nended with exit status 0\n");
+    EXPECT_EQ(run.out,
+              "own group\nended with exit status 0\nown group\nended with exit status 0\n");
     EXPECT_EQ(run.err, "tools_common_probe: warning: no sandbox for the runs (" + c.why +
                            "); each run is ended with its process group only, and sees the file "
                            "system and the network\n");

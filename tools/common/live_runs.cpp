@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -27,8 +27,8 @@ constexpr auto kLongestEnding = std::chrono::seconds(30);
 constexpr int kRemovalAttempts = 5;
 
 struct Entry {
-  pid_t pid = -1;       // a child, or -1
-  int handle = -1;      // or a descriptor of a process
+  pid_t pid = -1;   // a child, or -1
+  int handle = -1;  // or a descriptor of a process
   bool ownGroup = false;
   Ending ending = Ending::Kill;
 };

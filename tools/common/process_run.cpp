@@ -222,8 +222,7 @@ bool awaitExitUntil(pid_t pid, Clock::time_point deadline) {
 // Waits until the child has ended, killing it once it runs past the
 // wall-clock limit. The child stays unreaped, so that its group number
 // cannot have been handed to someone else before the group is killed.
-void awaitEnd(pid_t pid, bool ownGroup, long wallMillis, Clock::time_point start,
-              ProcessEnd& end) {
+void awaitEnd(pid_t pid, bool ownGroup, long wallMillis, Clock::time_point start, ProcessEnd& end) {
   if (wallMillis > 0 && !awaitExitUntil(pid, start + std::chrono::milliseconds(wallMillis))) {
     kill(ownGroup ? -pid : pid, SIGKILL);
     end.wallKilled = true;
@@ -294,8 +293,7 @@ ProcessEnd runChild(const ProcessSpec& spec, const ChildOptions& options) {
 }
 
 ProcessEnd runProcess(const ProcessSpec& spec) {
-  ProcessEnd end =
-      spec.sandboxed ? Sandbox::system().run(spec) : runChild(spec, ChildOptions{});
+  ProcessEnd end = spec.sandboxed ? Sandbox::system().run(spec) : runChild(spec, ChildOptions{});
   // A run an interrupt ended tells nothing: the tool is about to end.
   if (live_runs::interrupted()) live_runs::awaitTheEnd();
   return end;

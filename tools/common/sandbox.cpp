@@ -26,8 +26,8 @@ namespace {
 
 // The system folders a program may need to start: read-only, and where the
 // root holds only a link into /usr (as on Debian), the same link.
-const char* const kSystemFolders[] = {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64",
-                                      "/libx32"};
+const char* const kSystemFolders[] = {"/usr",   "/bin",   "/sbin",  "/lib",
+                                      "/lib32", "/lib64", "/libx32"};
 // Of /etc only what the dynamic loader reads: nothing of the host's
 // configuration, and no secrets.
 const char* const kLoaderFiles[] = {"/etc/ld.so.cache", "/etc/ld.so.conf"};
@@ -67,7 +67,7 @@ void add(std::vector<std::string>& args, std::initializer_list<std::string> more
 // inside can signal, and that one ends with bubblewrap.
 std::vector<std::string> isolation() {
   std::vector<std::string> args = {"--unshare-all", "--die-with-parent", "--new-session",
-                                   "--as-pid-1", "--cap-drop", "ALL"};
+                                   "--as-pid-1",    "--cap-drop",        "ALL"};
   for (const char* folder : kSystemFolders) {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(folder, error);
@@ -93,10 +93,10 @@ std::vector<std::string> bwrapArguments(const ProcessSpec& spec, const fs::path&
                                         int reportFd) {
   std::vector<std::string> args = isolation();
   const std::string programAt = fs::absolute(spec.program).lexically_normal().string();
-  add(args, {"--ro-bind", launcher.string(), launcher.string(), "--ro-bind", program.string(),
-             programAt, "--bind", box.string(), box.string(), "--chdir", box.string(),
-             "--remount-ro", "/", "--info-fd", std::to_string(infoFd), "--", launcher.string(),
-             std::to_string(reportFd)});
+  add(args,
+      {"--ro-bind", launcher.string(), launcher.string(), "--ro-bind", program.string(), programAt,
+       "--bind", box.string(), box.string(), "--chdir", box.string(), "--remount-ro", "/",
+       "--info-fd", std::to_string(infoFd), "--", launcher.string(), std::to_string(reportFd)});
   const ProcessLimits& limits = spec.limits;
   // Whole seconds, rounded up: the exact limit is applied to the measured time.
   add(args, {limitText((limits.cpuMillis + 999) / 1000), limitText(limits.addressSpaceBytes),
@@ -262,8 +262,8 @@ bool Sandbox::available() const {
     ProcessSpec probe;
     probe.program = bwrap_.string();
     probe.args = isolation();
-    add(probe.args, {"--ro-bind", launcher_.string(), launcher_.string(), "--remount-ro", "/",
-                     "--", launcher_.string()});
+    add(probe.args, {"--ro-bind", launcher_.string(), launcher_.string(), "--remount-ro", "/", "--",
+                     launcher_.string()});
     probe.stderrFile = scratch / "stderr";
     probe.limits.wallMillis = 60000;
     const ProcessEnd end = runChild(probe, ChildOptions{});
@@ -299,7 +299,8 @@ ProcessEnd Sandbox::runInside(const ProcessSpec& spec) const {
   std::error_code error;
   const fs::path program = fs::canonical(spec.program, error);
   if (error || access(program.c_str(), X_OK) != 0) return notStarted(error ? error.value() : errno);
-  const fs::path box = fs::canonical(spec.workDir.empty() ? fs::current_path() : spec.workDir, error);
+  const fs::path box =
+      fs::canonical(spec.workDir.empty() ? fs::current_path() : spec.workDir, error);
   if (error) return notStarted(error.value());
 
   Pipe info, report;
