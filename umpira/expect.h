@@ -36,35 +36,56 @@ inline void InStream::expectEoln() {
   if (!atEoln()) finish(PresentationError, "Expected EOLN");
 }
 
-// The byte read stays consumed whatever it is; nothing is skipped before it.
-inline char InStream::expectChar(char c) {
-  using namespace umpira::detail;
-  const int b = takeChar();
-  if (b == static_cast<unsigned char>(c)) return c;
+namespace umpira::detail {
+[[noreturn]] UMPIRA_COLD inline void failUnexpectedChar(InStream& stream, int b, char c) {
   const std::string expected = ", but '" + byteText(c) + "' expected";
   if (b == '\n' || b == '\r')
-    finish(PresentationError, "Unexpected character #" + std::to_string(b) + expected);
-  finish(PresentationError, "Unexpected character '" + byteText(b) + "'" + expected);
+    stream.finish(PresentationError, "Unexpected character #" + std::to_string(b) + expected);
+  stream.finish(PresentationError, "Unexpected character '" + byteText(b) + "'" + expected);
+}
+}  // namespace umpira::detail
+
+// The byte read stays consumed whatever it is; nothing is skipped before it.
+inline char InStream::expectChar(char c) {
+  const int b = takeChar();
+  if (b != static_cast<unsigned char>(c)) umpira::detail::failUnexpectedChar(*this, b, c);
+  return c;
 }
 
 inline char InStream::expectSpace() {
   return expectChar(' ');
 }
 
+inline bool InStream::endsToken(int c) const {
+  return umpira::detail::isEndOfData(*this, c) || umpira::detail::isWhitespace(c);
+}
+
 // Lenient streams skip whitespace first; strict ones demand the token here.
-inline std::string InStream::nextToken() {
+// Returns the token's first byte.
+inline int InStream::tokenStart() {
   using namespace umpira::detail;
   if (!strictMode) skipWhitespace();
-  int c = takeChar();
+  const int c = readByte();
   if (isEndOfData(*this, c) || (!strictMode && c == ctrlZ))
     finish(PresentationError, "Unexpected end of file - token expected");
   if (isWhitespace(c)) finish(PresentationError, "Unexpected white-space - token expected");
+  return c;
+}
+
+// Hands the token's bytes to `take`, from `first` on (already read, or left
+// unread in the block), straight as they are read; the byte that ends the
+// token (whitespace or the end of the data; 0x1A is part of a token) is
+// pushed back.
+template <typename Take>
+inline void InStream::scanTokenRest(int first, Take take, bool firstRead) {
+  if (firstRead) take(static_cast<char>(first));
+  pushBackScanned(scanWhile([this](int b) { return !endsToken(b); }, take));
+}
+
+inline std::string InStream::nextToken() {
   std::string token;
-  do {
-    token.push_back(static_cast<char>(c));
-    c = takeChar();
-  } while (!isEndOfData(*this, c) && !isWhitespace(c));
-  pushBackChar(c);
+  scanTokenRest(
+      tokenStart(), [&token](char c) { token.push_back(c); }, true);
   return token;
 }
 
@@ -72,23 +93,30 @@ inline std::string InStream::readToken() {
   return nextToken();
 }
 
-// Strict lines must end with CR LF. A lenient line end is consumed when one
-// follows; atEoln also consumes a lone CR (reporting no line end), so
-// repeated calls on a line ending in a lone CR move on.
-inline std::string InStream::readLine() {
+// Hands the line's bytes to `take`, then deals with its end. Strict lines
+// must end with CR LF. A lenient line end is consumed when one follows;
+// atEoln also consumes a lone CR (reporting no line end), so repeated calls
+// on a line ending in a lone CR move on.
+template <typename Take>
+inline void InStream::scanLine(Take take) {
   using namespace umpira::detail;
   if (handle == nullptr) finish(PresentationError, "Expected line");
-  std::string line;
-  int c = takeChar();
-  while (!endsLine(*this, c)) {
-    line.push_back(static_cast<char>(c));
-    c = takeChar();
+  const int c = readByte();
+  if (endsLine(*this, c)) {
+    pushBackChar(c);
+  } else {
+    take(static_cast<char>(c));
+    pushBackScanned(scanWhile([this](int b) { return !endsLine(*this, b); }, take));
   }
-  pushBackChar(c);
   if (strictMode)
     expectEoln();
   else
     atEoln();
+}
+
+inline std::string InStream::readLine() {
+  std::string line;
+  scanLine([&line](char c) { line.push_back(c); });
   return line;
 }
 
@@ -97,5 +125,5 @@ inline std::string InStream::readString() {
 }
 
 inline void InStream::nextLine() {
-  readLine();
+  scanLine([](char) {});
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform.h"
@@ -79,6 +80,55 @@ inline void writeEscaped(std::FILE* file, const char* message) {
 namespace detail {
 
 inline constexpr std::size_t messageBufferSize = 2 * 1024 * 1024;
+
+// A text from the input quoted in a shortened message: its first 30 bytes,
+// "...", and its last 31 (`last` ends where the text ends).
+inline std::string shortenedForm(const std::string& first, const std::string& last) {
+  return first.substr(0, 30) + "..." + last.substr(last.size() - 31);
+}
+
+// A text of at most 64 bytes as it is; a longer one in its shortened form.
+inline std::string shortenForMessage(const std::string& text) {
+  if (text.size() <= 64) return text;
+  return shortenedForm(text, text);
+}
+
+// Tokens up to this length are quoted whole in messages; a longer one in its
+// shortened form, so that a message (and the memory a rejected token costs)
+// stays bounded whatever the input holds. The bound is well below the
+// message buffer's.
+inline constexpr std::size_t longestQuotedToken = 1024 * 1024;
+
+inline std::string quotedToken(const std::string& token) {
+  return token.size() <= longestQuotedToken ? token : shortenForMessage(token);
+}
+
+// A token read only to be quoted in a message: kept whole up to
+// longestQuotedToken bytes, beyond that only its last few kilobytes, so that
+// reading it costs bounded memory whatever its length.
+class QuotedToken {
+ public:
+  explicit QuotedToken(std::string head) : kept_(std::move(head)), size_(kept_.size()) {}
+  void add(char c) {
+    if (size_++ < longestQuotedToken) {
+      kept_.push_back(c);
+      return;
+    }
+    tail_.push_back(c);
+    if (tail_.size() == 2 * tailKept) tail_.erase(0, tailKept);
+  }
+  std::size_t size() const { return size_; }
+  // The token itself, or its shortened form when it is longer than the bound.
+  std::string text() const {
+    if (size_ <= longestQuotedToken) return kept_;
+    return shortenedForm(kept_, kept_.substr(kept_.size() - 31) + tail_);
+  }
+
+ private:
+  static constexpr std::size_t tailKept = 4096;
+  std::string kept_, tail_;
+  std::size_t size_;
+};
 
 // printf-style text through one bounded buffer; a longer text is cut.
 inline std::string formatMessage(const char* format, std::va_list arguments) {

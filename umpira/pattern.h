@@ -45,13 +45,6 @@ inline bool isUnescapedAt(const std::string& text, std::size_t i, char c) {
   return backslashes % 2 == 0;
 }
 
-// A text of at most 64 characters as it is; a longer one as its first 30
-// characters, "..." and its last 31.
-inline std::string shortenForMessage(const std::string& text) {
-  if (text.size() <= 64) return text;
-  return text.substr(0, 30) + "..." + text.substr(text.size() - 31);
-}
-
 // The characters of the element at p (one character or one "[...]" set),
 // sorted, repeats kept; p moves past the element.
 inline std::vector<signed char> parseCharSet(const std::string& text, std::size_t& p) {
@@ -352,9 +345,10 @@ inline std::string patternMismatchMessage(const std::string& namedSubject,
                                           const std::string& plainSubject, const std::string& value,
                                           const std::string& ptrn, const std::string& name) {
   const std::string quotedPattern = "doesn't correspond to pattern \"" + ptrn + "\"";
-  if (name.empty()) return plainSubject + " \"" + shortenForMessage(value) + "\" " + quotedPattern;
-  return namedSubject + " [name=" + name + "] equals to \"" + shortenForMessage(value) + "\", " +
-         quotedPattern;
+  if (name.empty())
+    return plainSubject + " \"" + detail::shortenForMessage(value) + "\" " + quotedPattern;
+  return namedSubject + " [name=" + name + "] equals to \"" + detail::shortenForMessage(value) +
+         "\", " + quotedPattern;
 }
 
 }  // namespace umpira

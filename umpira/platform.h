@@ -1,6 +1,6 @@
-// The few places where the library touches the operating system: reading a
-// byte without taking the stream's lock, untranslated byte mode, and the
-// colour of the console behind standard output.
+// The few places where the library touches the operating system: whether a
+// file is a terminal, untranslated byte mode, and the colour of the console
+// behind standard output.
 #pragma once
 
 #include <cstdio>
@@ -20,16 +20,22 @@
 #include <unistd.h>
 #endif
 
+// Marks the paths that build a failure's message: kept out of the readers'
+// loops, so that those stay small.
+#if defined(__GNUC__)
+#define UMPIRA_COLD __attribute__((cold, noinline))
+#else
+#define UMPIRA_COLD
+#endif
+
 namespace umpira::platform {
 
-// One byte from a buffered stream; the library reads with one thread only.
-inline int readByte(std::FILE* file) {
-#if defined(_WIN32)
-  return _getc_nolock(file);
-#elif defined(__unix__) || defined(__APPLE__)
-  return getc_unlocked(file);
+// A terminal is a person typing: the readers ask it for no byte ahead.
+inline bool isTerminal(std::FILE* file) {
+#ifdef _WIN32
+  return _isatty(_fileno(file)) != 0;
 #else
-  return std::getc(file);
+  return isatty(fileno(file)) != 0;
 #endif
 }
 

@@ -76,7 +76,6 @@ inline void InStream::reopen() {
     if (isStandard) finish(Fail, "Can't reset standard handle");
     closeFile();
   }
-  forgetPosition();
   if (!isStandard) {
     handle = std::fopen(streamName.c_str(), "rb");
     if (handle == nullptr && role == Output)
@@ -84,6 +83,7 @@ inline void InStream::reopen() {
   }
   isOpen = true;
   if (handle != nullptr) umpira::platform::useByteMode(handle);
+  forgetPosition();  // the new file's reading starts afresh
 }
 
 inline void InStream::open(const std::string& name, StreamRole newRole) {

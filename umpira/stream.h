@@ -4,8 +4,10 @@
 // readers, registration and ending members are defined in their own headers.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform.h"
 
@@ -78,16 +80,43 @@ class InStream {
   std::string readToken(const std::string& ptrn, const std::string& name = "");
 
  private:
+  // The file is read in blocks: the readers' loops scan the bytes straight
+  // from the block, with no call per byte. A terminal is read byte by byte,
+  // so that nothing is asked of a person typing beyond what is read.
+  // The pushback is exactly one byte, as if each byte were read on its own:
+  // either the slot, or the byte a scan stopped at, left unread in the block.
   static constexpr int noPushback = -2;
-  int pushedBack_ = noPushback;  // one byte of pushback, apart from EOF
+  static constexpr std::size_t blockSize = 64 * 1024;
+  static constexpr std::size_t nowhere = static_cast<std::size_t>(-1);
+  int pushedBack_ = noPushback;  // the pushback slot, apart from EOF
   bool reachedEnd_ = false;      // a read has met the end of the file
+  bool byteAtATime_ = false;     // the file is a terminal
+  std::vector<unsigned char> block_;
+  std::size_t next_ = 0;            // the next byte of the block
+  std::size_t end_ = 0;             // the end of the bytes the block holds
+  std::size_t unreadAt_ = nowhere;  // where a scan left its last byte unread
 
   int readByte();
+  int readFileByte();
+  bool refill();
+  template <typename Keep, typename Take>
+  int scanWhile(Keep keep, Take take);
+  void pushBackScanned(int c);
   bool endsDataAsByte(int c) const { return c == EOF || (!strictMode && c == 0xFF); }
-  void forgetPosition() {
-    pushedBack_ = noPushback;
-    reachedEnd_ = false;
-  }
+  void forgetPosition();
+
+  // Scanning in place (expect.h, numbers.h): a line, the first byte of a
+  // token after the checks before it, the rest of it, and integers.
+  template <typename Take>
+  void scanLine(Take take);
+  int tokenStart();
+  int numberStart(const char* endOfFileMessage);
+  bool endsToken(int c) const;
+  template <typename Take>
+  void scanTokenRest(int first, Take take, bool firstRead);
+  int scanPlainDigits(long long& value);
+  long long readIntegerToken(const char* endOfFileMessage);
+  long long readOddInteger(bool negative, long long head, int c, bool cRead);
 };
 
 // The three streams of a checker; a validator binds inputStream only.
@@ -101,16 +130,67 @@ inline bool xmlReport = false;
 
 // ---- Character primitives and tests ----
 
+// The pushed-back byte if there is one, else the next byte of the file.
 inline int InStream::readByte() {
   if (pushedBack_ != noPushback) {
     int c = pushedBack_;
     pushedBack_ = noPushback;
     return c;
   }
-  if (handle == nullptr || reachedEnd_) return EOF;
-  int c = umpira::platform::readByte(handle);
-  if (c == EOF) reachedEnd_ = true;
-  return c;
+  return readFileByte();
+}
+
+inline int InStream::readFileByte() {
+  if (next_ == end_ && !refill()) return EOF;
+  return block_[next_++];
+}
+
+// The next block; false at the end of the file (or at a read error, which
+// ends the data the same way).
+inline bool InStream::refill() {
+  if (handle == nullptr || reachedEnd_) return false;
+  if (block_.empty()) block_.resize(blockSize);
+  next_ = 0;
+  unreadAt_ = nowhere;
+  end_ = std::fread(block_.data(), 1, byteAtATime_ ? 1 : blockSize, handle);
+  if (end_ == 0) reachedEnd_ = true;
+  return end_ != 0;
+}
+
+// Hands the bytes from the position on to `take`, straight from the block,
+// while `keep` holds for them. Returns the first byte for which it does not,
+// left unread, or EOF. The pushback slot must be empty.
+template <typename Keep, typename Take>
+inline int InStream::scanWhile(Keep keep, Take take) {
+  for (;;) {
+    const unsigned char* const block = block_.data();
+    std::size_t at = next_;
+    const std::size_t end = end_;
+    while (at != end && keep(block[at])) take(static_cast<char>(block[at++]));
+    next_ = at;
+    if (at != end) return block[at];
+    if (!refill()) return EOF;
+  }
+}
+
+// What pushBackChar does for the byte a scan stopped at: it stays unread in
+// the block (and is dropped, as the lenient byte model drops a pushed-back
+// 0xFF).
+inline void InStream::pushBackScanned(int c) {
+  if (c == EOF) return;
+  if (endsDataAsByte(c)) {
+    ++next_;
+    return;
+  }
+  unreadAt_ = next_;
+}
+
+inline void InStream::forgetPosition() {
+  pushedBack_ = noPushback;
+  reachedEnd_ = false;
+  next_ = end_ = 0;
+  unreadAt_ = nowhere;
+  byteAtATime_ = handle != nullptr && umpira::platform::isTerminal(handle);
 }
 
 inline int InStream::takeChar() {
@@ -125,6 +205,12 @@ inline void InStream::pushBackChar(int c) {
   if (c == EOF) return;
   c &= 0xFF;  // a byte kept in a signed char comes back as the same byte
   if (endsDataAsByte(c)) return;
+  // A byte that a scan left unread is the one pushed back so far; this one
+  // takes its place, as it would take the slot's.
+  if (unreadAt_ == next_) {
+    ++next_;
+    unreadAt_ = nowhere;
+  }
   pushedBack_ = c;
 }
 
@@ -143,9 +229,9 @@ constexpr int ctrlZ = 0x1A;
 }  // namespace umpira::detail
 
 inline void InStream::skipWhitespace() {
-  int c = readByte();
-  while (umpira::detail::isWhitespace(c)) c = readByte();
-  pushBackChar(c);
+  const int c = readByte();
+  if (!umpira::detail::isWhitespace(c)) return pushBackChar(c);
+  pushBackScanned(scanWhile(umpira::detail::isWhitespace, [](char) {}));
 }
 
 inline bool InStream::atEof() {
@@ -179,8 +265,11 @@ inline bool InStream::atEoln() {
 
 inline bool InStream::atEolnAfterBlanks() {
   if (handle == nullptr) return true;
-  int c = readByte();
-  while (c == ' ' || c == '\t') c = readByte();
-  pushBackChar(c);
+  const auto isBlank = [](int b) { return b == ' ' || b == '\t'; };
+  const int c = readByte();
+  if (!isBlank(c))
+    pushBackChar(c);
+  else
+    pushBackScanned(scanWhile(isBlank, [](char) {}));
   return atEoln();
 }

@@ -1,13 +1,23 @@
-// The validator against sol_linear on the same 100000-segment test files: the
-// solution's formatted scan is the floor the validator's byte-by-byte strict
-// reading is compared with. Each program runs as its own process, so the
-// times are wall-clock; the closing lines give the ratio of the medians.
-#include <benchmark/benchmark.h>
+// The validator against sol_linear on the same 100000-segment test files:
+// the solution's formatted scan of the numbers is the yardstick of the
+// validator's strict reading. The files are the package's own large tests
+// with 100000 segments (made by `gen 28 0 0 1`, as the test plan makes them)
+// and two shapes of its own: random segments, and one nested chain.
+//
+//   validator_bench [--runs=N] [Google Benchmark flags]
+//
+// Each program runs as its own process, N times (15 by default) on each
+// file, the programs and files taking turns, so that a burst of load falls
+// on both alike. Times are CPU seconds (user + system); the closing table
+// gives the medians, their ratio per file, the median ratio over the
+// package's tests, and the validator's peak memory.
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -18,9 +28,11 @@
 
 #include "file_text.h"
 #include "process_run.h"
+#include "samples.h"
 #include "scratch_dir.h"
 
 namespace fs = std::filesystem;
+using bench_support::Sample;
 
 namespace {
 
@@ -60,7 +72,7 @@ std::string answerLine(std::mt19937& gen) {
   return line;
 }
 
-std::string testFile(const Segments& segments, std::mt19937& gen) {
+std::string testText(const Segments& segments, std::mt19937& gen) {
   std::string text = std::to_string(segments.size()) + "\r\n";
   for (const auto& [l, r] : segments) text += std::to_string(l) + " " + std::to_string(r) + "\r\n";
   text += answerLine(gen);
@@ -68,94 +80,148 @@ std::string testFile(const Segments& segments, std::mt19937& gen) {
   return text;
 }
 
-// One folder per shape, holding the test as "quelmar.in".
-fs::path writeTest(const std::string& shape) {
-  std::mt19937 gen(20261221);
-  const Segments segments = shape == "random" ? randomSegments(gen) : nestedSegments(gen);
-  static const ScratchDir scratch("quelmar-bench");
-  const fs::path dir = scratch / shape;
+struct BenchFile {
+  std::string name;
+  fs::path dir;  // holds the test as "quelmar.in", where sol_linear reads it
+  bool ofPackage = false;
+};
+
+// Made in a child process: a program started from here begins its life with
+// a copy of this process's memory, which its peak would count, so this
+// process never holds a test.
+BenchFile writeShape(const fs::path& root, const std::string& shape) {
+  const fs::path dir = root / shape;
   fs::create_directories(dir);
-  writeFileText(dir / "quelmar.in", testFile(segments, gen));
-  return dir;
-}
-
-std::map<std::string, fs::path> folders;  // shape -> folder, made on first use
-
-const fs::path& testFolder(const std::string& shape) {
-  auto found = folders.find(shape);
-  if (found == folders.end()) found = folders.emplace(shape, writeTest(shape)).first;
-  return found->second;
-}
-
-std::map<std::string, std::vector<double>> secondsByRun;  // "program/shape" -> times
-
-// Runs `spec` once per iteration; the time is the wall clock of the run.
-void runTimed(benchmark::State& state, const std::string& key, const ProcessSpec& spec) {
-  for (auto _ : state) {
-    const ProcessEnd end = runProcess(spec);
-    if (!end.succeeded()) {
-      state.SkipWithError((key + " failed with " + end.describe()).c_str());
-      return;
+  const pid_t child = fork();
+  if (child == 0) {
+    std::mt19937 gen(20261221);
+    const Segments segments = shape == "random" ? randomSegments(gen) : nestedSegments(gen);
+    try {
+      writeFileText(dir / "quelmar.in", testText(segments, gen));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      _exit(1);
     }
-    const double took = std::chrono::duration<double>(end.wallTime).count();
-    state.SetIterationTime(took);
-    secondsByRun[key].push_back(took);
+    _exit(0);
   }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "cannot write the %s test\n", shape.c_str());
+    std::exit(1);
+  }
+  return {shape, dir, false};
 }
 
-ProcessSpec program(const std::string& name) {
+int segmentCountOf(const fs::path& file) {
+  return std::atoi(readFileText(file).c_str());
+}
+
+// The package's large group, as the test plan makes it; the tests with
+// fewer segments are left out.
+std::vector<BenchFile> writePackageTests(const fs::path& root) {
+  const fs::path made = root / "gen";
+  fs::create_directories(made);
   ProcessSpec spec;
-  spec.program = QUELMAR_BIN_DIR "/" + name;
+  spec.program = QUELMAR_BIN_DIR "/gen";
+  spec.args = {"28", "0", "0", "1"};
+  spec.workDir = made;
   spec.ownGroup = false;
-  return spec;
+  const ProcessEnd end = runProcess(spec);
+  if (!end.succeeded()) {
+    std::fprintf(stderr, "gen 28 0 0 1: %s\n", end.describe().c_str());
+    std::exit(1);
+  }
+  std::vector<BenchFile> files;
+  for (int test = 28; fs::exists(made / std::to_string(test)); ++test) {
+    const fs::path file = made / std::to_string(test);
+    if (segmentCountOf(file) != kSegments) continue;
+    const fs::path dir = root / ("test" + std::to_string(test));
+    fs::create_directories(dir);
+    fs::rename(file, dir / "quelmar.in");
+    files.push_back({"test " + std::to_string(test), dir, true});
+  }
+  return files;
 }
 
-void validatorRun(benchmark::State& state, const std::string& shape) {
-  ProcessSpec spec = program("validator");
-  spec.stdinFile = testFolder(shape) / "quelmar.in";
-  runTimed(state, "validator/" + shape, spec);
+const std::vector<std::string> kPrograms = {"validator", "sol_linear"};
+
+Sample runOnce(const std::string& program, const BenchFile& file) {
+  ProcessSpec spec;
+  spec.program = std::string(QUELMAR_BIN_DIR) + "/" + program;
+  spec.workDir = file.dir;
+  spec.ownGroup = false;
+  if (program == "validator") spec.stdinFile = file.dir / "quelmar.in";
+  const ProcessEnd end = runProcess(spec);
+  if (!end.succeeded()) {
+    std::fprintf(stderr, "%s on %s: %s\n", program.c_str(), file.name.c_str(),
+                 end.describe().c_str());
+    std::exit(1);
+  }
+  Sample s;
+  s.seconds = end.cpuTime.count() * 1e-6;
+  s.counters["wall_ms"] = end.wallTime.count() * 1e-3;
+  s.counters["peak_KiB"] = static_cast<double>(end.peakKib);
+  return s;
 }
 
-void solLinearRun(benchmark::State& state, const std::string& shape) {
-  ProcessSpec spec = program("sol_linear");
-  spec.workDir = testFolder(shape);
-  runTimed(state, "sol_linear/" + shape, spec);
-}
+std::map<std::pair<std::string, std::string>, std::vector<Sample>> samples;  // (program, file)
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-void registerRuns() {
-  for (const std::string shape : {"random", "nested"}) {
-    for (auto [name, run] : {std::pair{"validator", validatorRun}, {"sol_linear", solLinearRun}})
-      benchmark::RegisterBenchmark((std::string(name) + "/" + shape).c_str(), run, shape)
-          ->UseManualTime()
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(5)
-          ->Repetitions(5)
-          ->ReportAggregatesOnly(true);
+void measureAll(const std::vector<BenchFile>& files, int runs) {
+  for (int run = 0; run < runs; ++run) {
+    std::fprintf(stderr, "run %d of %d\n", run + 1, runs);
+    for (const BenchFile& f : files)
+      for (const std::string& p : kPrograms) samples[{p, f.name}].push_back(runOnce(p, f));
   }
 }
 
-void printRatios() {
-  for (const std::string shape : {"random", "nested"}) {
-    const auto& v = secondsByRun["validator/" + shape];
-    const auto& s = secondsByRun["sol_linear/" + shape];
-    if (v.empty() || s.empty()) continue;
-    std::printf("%s: validator %.1f ms, sol_linear %.1f ms, ratio validator/sol_linear %.2f\n",
-                shape.c_str(), median(v) * 1e3, median(s) * 1e3, median(v) / median(s));
+double medianSeconds(const std::string& program, const BenchFile& f) {
+  return bench_support::median(bench_support::secondsOf(samples[{program, f.name}]));
+}
+
+double peakKib(const std::string& program, const BenchFile& f) {
+  double peak = 0;
+  for (const Sample& s : samples[{program, f.name}])
+    peak = std::max(peak, s.counters.at("peak_KiB"));
+  return peak;
+}
+
+void printRatios(const std::vector<BenchFile>& files, int runs) {
+  std::printf("\nCPU medians of %d runs\n%-10s %14s %15s %8s %19s\n", runs, "file", "validator ms",
+              "sol_linear ms", "ratio", "validator peak KiB");
+  std::vector<double> packageRatios;
+  double packagePeak = 0;
+  for (const BenchFile& f : files) {
+    const double v = medianSeconds("validator", f), s = medianSeconds("sol_linear", f);
+    std::printf("%-10s %14.2f %15.2f %8.3f %19.0f\n", f.name.c_str(), v * 1e3, s * 1e3, v / s,
+                peakKib("validator", f));
+    if (f.ofPackage) {
+      packageRatios.push_back(v / s);
+      packagePeak = std::max(packagePeak, peakKib("validator", f));
+    }
   }
+  std::printf(
+      "\nvalidator / sol_linear on the package's %zu tests of %d segments: median ratio %.3f "
+      "(target <= 0.3); validator peak %.0f KiB\n",
+      packageRatios.size(), kSegments, bench_support::median(packageRatios), packagePeak);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  registerRuns();
-  benchmark::Initialize(&argc, argv);
+  const int runs = bench_support::initializeWithRuns(argc, argv, 15);
+
+  const ScratchDir scratch("quelmar-validator-bench");
+  const fs::path& root = scratch.path();
+  std::vector<BenchFile> files = writePackageTests(root);
+  for (const std::string shape : {"random", "nested"}) files.push_back(writeShape(root, shape));
+
+  measureAll(files, runs);
+  for (const BenchFile& f : files)
+    for (const std::string& p : kPrograms)
+      bench_support::registerSamples(p + "/" + f.name, samples[{p, f.name}]);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  printRatios();
+  printRatios(files, runs);
   return 0;
 }

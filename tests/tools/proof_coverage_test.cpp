@@ -1,10 +1,10 @@
 // Bound coverage gathered from the validator's files: by group and over the
 // set, with the bounds each reaches or the closest value to it.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "coverage.h"
 #include "coverage_collection.h"
+#include "proof_standin.h"
 #include "run_program.h"
 
 namespace {
@@ -75,34 +75,26 @@ TEST(Coverage, PowersOfTenShowAsPowers) {
   EXPECT_EQ(numberText(0), "0");
 }
 
-// A stand-in validator: writes a fixture as its coverage, or nothing.
-fs::path standIn(const TempDir& dir, const std::string& name, const std::string& body) {
-  const fs::path path = dir / name;
-  writeFile(path, "#!/bin/sh\n" + body + "\n");
-  chmod(path.c_str(), 0755);
-  return path;
-}
-
 TEST(CoverageCollection, AsksTheValidatorForEveryTestsFile) {
   TempDir dir;
   writeFile(dir / "1.dat", "");
   writeFile(dir / "2.dat", "");
   const std::string fixtureFile = fixturePath("tools/fixtures/coverage/2.txt");
   const fs::path records =
-      standIn(dir, "records", "[ \"$1\" = --coverage ] && cp '" + fixtureFile + "' \"$2\"");
+      standInScript(dir, "records", "[ \"$1\" = --coverage ] && cp '" + fixtureFile + "' \"$2\"");
   const auto coverage = collectCoverage(records, {dir / "1.dat", dir / "2.dat"}, dir / "s1", 2);
   ASSERT_EQ(coverage.size(), 2u);
   ASSERT_TRUE(coverage[1]);
   EXPECT_EQ(coverageText(*coverage[1]), readFile(fixtureFile));
 
   const auto none =
-      collectCoverage(standIn(dir, "silent", "exit 0"), {dir / "1.dat"}, dir / "s2", 2);
+      collectCoverage(standInScript(dir, "silent", "exit 0"), {dir / "1.dat"}, dir / "s2", 2);
   EXPECT_FALSE(none[0]);
-  EXPECT_THROW(
-      collectCoverage(standIn(dir, "rejects", "echo FAIL; exit 3"), {dir / "1.dat"}, dir / "s3", 2),
-      std::runtime_error);
-  EXPECT_THROW(collectCoverage(standIn(dir, "garbled", "echo nonsense > \"$2\""), {dir / "1.dat"},
-                               dir / "s4", 2),
+  EXPECT_THROW(collectCoverage(standInScript(dir, "rejects", "echo FAIL; exit 3"), {dir / "1.dat"},
+                               dir / "s3", 2),
+               std::runtime_error);
+  EXPECT_THROW(collectCoverage(standInScript(dir, "garbled", "echo nonsense > \"$2\""),
+                               {dir / "1.dat"}, dir / "s4", 2),
                std::runtime_error);
 }
 

@@ -2,13 +2,13 @@
 // the format's rules give it, checked against the built validator too; and
 // the trial that stops the preparation when a file gets another line.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <map>
 
 #include "bad_files.h"
 #include "mutations.h"
 #include "proof_record.h"
+#include "proof_standin.h"
 #include "run_program.h"
 #include "validator_trial.h"
 
@@ -148,13 +148,6 @@ TEST(Mutations, OnlyATestInThePlainFormIsMutated) {
     EXPECT_THROW(TestMutations{notPlain}, std::runtime_error) << notPlain;
 }
 
-fs::path script(const TempDir& dir, const std::string& name, const std::string& body) {
-  const fs::path path = dir / name;
-  writeFile(path, "#!/bin/sh\n" + body + "\n");
-  chmod(path.c_str(), 0755);
-  return path;
-}
-
 // A validator that admits a file, or rejects it with another line, stops the
 // preparation with the mutation and what the validator printed.
 TEST(ValidatorTrial, NamesEveryFileNotRejectedAsItMustBe) {
@@ -173,7 +166,7 @@ TEST(ValidatorTrial, NamesEveryFileNotRejectedAsItMustBe) {
             "30 bad files (29 mutations of tests 1; 1 hand-written), each rejected with its line");
 
   const ValidatorTrial admitting = tryValidatorOnBadFiles(
-      script(dir, "admits", "exit 0"), tests, dir / "invalid", dir / "scratch-admits", 4);
+      standInScript(dir, "admits", "exit 0"), tests, dir / "invalid", dir / "scratch-admits", 4);
   EXPECT_EQ(admitting.failures(), 30u);
   EXPECT_NE(
       admitting.failureList().find(
@@ -182,9 +175,9 @@ TEST(ValidatorTrial, NamesEveryFileNotRejectedAsItMustBe) {
       std::string::npos)
       << admitting.failureList();
 
-  const ValidatorTrial terse =
-      tryValidatorOnBadFiles(script(dir, "terse", "echo 'FAIL Expected EOLN (stdin)'; exit 3"),
-                             tests, dir / "invalid", dir / "scratch-terse", 4);
+  const ValidatorTrial terse = tryValidatorOnBadFiles(
+      standInScript(dir, "terse", "echo 'FAIL Expected EOLN (stdin)'; exit 3"), tests,
+      dir / "invalid", dir / "scratch-terse", 4);
   EXPECT_EQ(terse.failures(), 27u);  // three mutations do get that line
   EXPECT_NE(terse.failureList().find("invalid/empty.dat, hand-written: expected \"FAIL Unexpected "
                                      "end of file - token expected (stdin)\", the validator "

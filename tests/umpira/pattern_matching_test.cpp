@@ -196,14 +196,14 @@ TEST(PatternLongTexts, ParseAndMatchWithoutDeepNesting) {
 
 TEST(ShortenForMessage, KeepsShortTextsAndCutsTheMiddleOfLongOnes) {
   const std::string sixtyFour(64, 'q');
-  EXPECT_EQ(shortenForMessage(sixtyFour), sixtyFour);
-  EXPECT_EQ(shortenForMessage(""), "");
+  EXPECT_EQ(umpira::detail::shortenForMessage(sixtyFour), sixtyFour);
+  EXPECT_EQ(umpira::detail::shortenForMessage(""), "");
   std::string longText;
   for (int i = 0; i < 100; ++i) longText += static_cast<char>('0' + i % 10);
-  const std::string shortened = shortenForMessage(longText);
+  const std::string shortened = umpira::detail::shortenForMessage(longText);
   EXPECT_EQ(shortened, longText.substr(0, 30) + "..." + longText.substr(69));
   EXPECT_EQ(shortened.size(), 64u);
-  EXPECT_EQ(shortenForMessage(std::string(65, 'q')),
+  EXPECT_EQ(umpira::detail::shortenForMessage(std::string(65, 'q')),
             std::string(30, 'q') + "..." + std::string(31, 'q'));
 }
 

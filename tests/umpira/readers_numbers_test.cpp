@@ -97,6 +97,16 @@ TEST(Doubles, ATextWithANulByteIsNoNumber) {
   EXPECT_EQ(run.out.rfind("wrong output format Expected double, but \"1", 0), 0u) << run.out;
 }
 
+// Tokens longer than 1 MiB are quoted shortened; a checker still gets the
+// whole token from nextToken.
+TEST(LongTokens, MessagesQuoteThemShortened) {
+  const std::string longest(1 << 20, '7'), longer = "1." + std::string(1 << 20, '5') + "x";
+  const std::string shortened = longer.substr(0, 30) + "..." + longer.substr(longer.size() - 31);
+  expectRejected("int", {{longest, notInteger(longest)}, {longer, notInteger(shortened)}});
+  expectRejected("double", {{longer, notDouble(shortened)}});
+  expectReaderRun({longer + " 5", {"token", "int"}, "token:" + longer + "\nint:5\n", 0});
+}
+
 TEST(Ranges, MessagesNameTheParameterWhenItHasAName) {
   expectReaderRuns({
       {"0",

@@ -176,4 +176,61 @@ TEST(Reopen, StartsAgainFromTheBeginning) {
   EXPECT_FALSE(data.stream.atEof());
 }
 
+// The readers scan the file a block at a time; what they leave unread, and
+// what a pushback replaces, are as if each byte were read on its own.
+TEST(BlockReading, APushBackTakesThePlaceOfTheByteThatEndedAToken) {
+  ByteStream data("ab cd", lenient);
+  EXPECT_EQ(data.stream.nextToken(), "ab");
+  data.stream.pushBackChar('x');
+  EXPECT_EQ(data.rest(), "xcd");
+}
+
+TEST(BlockReading, PushingBackTheEndKeepsTheByteThatEndedAToken) {
+  ByteStream data("ab cd", strict);
+  EXPECT_EQ(data.stream.nextToken(), "ab");
+  data.stream.pushBackChar(EOF);
+  EXPECT_EQ(data.rest(), " cd");
+}
+
+TEST(BlockReading, LenientByteFFEndingATokenIsGone) {
+  ByteStream data("12" + byteFF + "3", lenient);
+  EXPECT_EQ(data.stream.readInt(), 12);
+  EXPECT_EQ(data.rest(), "3");
+}
+
+// Every alignment of values and texts against the end of the first block
+// (64 KiB) and of a token longer than a block.
+TEST(BlockReading, ValuesAndTextsAcrossTheEndOfABlock) {
+  const std::string longToken(70000, 'z');
+  for (int lead = 65525; lead <= 65540; ++lead) {
+    SCOPED_TRACE(lead);
+    ByteStream lenientData(
+        std::string(lead, ' ') + "123456789012 -9 2.5 " + longToken + " tail\r\nnext line\n",
+        lenient);
+    InStream& in = lenientData.stream;
+    EXPECT_EQ(in.readLong(), 123456789012LL);
+    EXPECT_EQ(in.readInt(), -9);
+    EXPECT_EQ(in.readDouble(), 2.5);
+    EXPECT_EQ(in.nextToken(), longToken);
+    EXPECT_EQ(in.nextToken(), "tail");
+    EXPECT_EQ(in.readLine(), "");
+    EXPECT_EQ(in.readLine(), "next line");
+    EXPECT_TRUE(in.atEof());
+
+    ByteStream strictData(std::string(lead - 2, 'x') + "\r\n1000000000 -1000000000\r\n7 8\r\n",
+                          strict);
+    InStream& st = strictData.stream;
+    EXPECT_EQ(st.readLine().size(), static_cast<std::size_t>(lead - 2));
+    EXPECT_EQ(st.readInt(), 1000000000);
+    st.expectSpace();
+    EXPECT_EQ(st.readInt(), -1000000000);
+    st.expectEoln();
+    EXPECT_EQ(st.readInt(), 7);
+    st.expectSpace();
+    EXPECT_EQ(st.readInt(), 8);
+    st.expectEoln();
+    st.expectEof();
+  }
+}
+
 }  // namespace

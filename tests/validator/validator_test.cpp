@@ -147,3 +147,27 @@ TEST(Validator, ARepeatFarApartInALargeFileIsFound) {
        "FAIL Segments is not different\n"},
   });
 }
+
+// A number token of any length costs bounded memory and gives one short
+// verdict line: quoted whole up to 1 MiB, beyond that its first 30 bytes,
+// "..." and its last 31, as pattern messages shorten long texts.
+TEST(Validator, AVeryLongTokenIsQuotedShortened) {
+  const auto digits = [](std::size_t size) {
+    std::string text;
+    for (std::size_t i = 0; i < size; ++i) text += static_cast<char>('1' + i % 9);
+    return text;
+  };
+  const std::string longest = digits(1 << 20), longer = digits((1 << 20) + 1),
+                    huge = digits(4 << 20) + "x";
+  const auto shortened = [](const std::string& t) {
+    return t.substr(0, 30) + "..." + t.substr(t.size() - 31);
+  };
+  expectVerdicts({
+      {"1 MiB of digits", longest + "\r\n",
+       onStdin("Expected integer, but \"" + longest + "\" found")},
+      {"one digit more", longer + "\r\n",
+       onStdin("Expected integer, but \"" + shortened(longer) + "\" found")},
+      {"4 MiB and a letter, as a right end", "1\r\n0 " + huge + "\r\n",
+       onStdin("Expected integer, but \"" + shortened(huge) + "\" found")},
+  });
+}

@@ -92,6 +92,9 @@ void proveTests(const TestPlan& plan, const PrepareOptions& options, bool judged
   for (const PlanGroup& g : plan.groups) proof.groups.push_back({g.name, g.first, g.last});
   proof.validator = tryValidator(plan, options, testsDir, scratch, progress);
   proof.coverage = collectEveryCoverage(plan, options, testsDir, scratch, progress);
+  progress.begin("describing the tests: their nesting, containers and wrong claims");
+  proof.features = featuresOfTests(testsDir, plan.total, options.jobs);
+  progress.end("for the report");
   writeProof(proof, judged, outDir);
   printCoverage(proof);
 }

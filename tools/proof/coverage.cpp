@@ -103,43 +103,32 @@ std::string numberText(long long value) {
   return std::to_string(value);
 }
 
-BoundCell lowCell(const LabelCoverage& c) {
+BoundCell boundCell(const LabelCoverage& c, RangeEnd end) {
+  const bool low = end == RangeEnd::Low;
+  const std::optional<long long>& bound = low ? c.low : c.high;
+  const int testsAt = low ? c.testsAtLow : c.testsAtHigh;
   BoundCell cell;
-  cell.reached = c.testsAtLow > 0;
-  if (c.low) {
-    cell.bound = c.label + " = " + numberText(*c.low);
-    cell.text = cell.reached ? "reached" : numberText(c.least);
+  cell.reached = testsAt > 0;
+  cell.closest = low ? c.least : c.most;
+  if (bound) {
+    cell.bound = c.label + " = " + numberText(*bound);
+    cell.text = cell.reached ? "reached" : numberText(cell.closest);
   } else {
-    cell.bound = c.label + " = its range's bottom";
-    cell.text = cell.reached ? "reached in " + countOf(c.testsAtLow, c.tests) : "not reached";
-  }
-  return cell;
-}
-
-BoundCell highCell(const LabelCoverage& c) {
-  BoundCell cell;
-  cell.reached = c.testsAtHigh > 0;
-  if (c.high) {
-    cell.bound = c.label + " = " + numberText(*c.high);
-    cell.text = cell.reached ? "reached" : numberText(c.most);
-  } else {
-    cell.bound = c.label + " = its range's top";
-    cell.text = cell.reached ? "reached in " + countOf(c.testsAtHigh, c.tests) : "not reached";
+    cell.bound = c.label + (low ? " = its range's bottom" : " = its range's top");
+    cell.text = cell.reached ? "reached in " + countOf(testsAt, c.tests) : "not reached";
   }
   return cell;
 }
 
 std::string missingBounds(const CoverageGroup& all) {
   std::string text;
-  auto note = [&](const BoundCell& cell, bool low, const LabelCoverage& c) {
-    if (cell.reached) return;
-    text += (text.empty() ? "" : "; ") + cell.bound + " never occurs (" +
-            (low ? "least " + numberText(c.least) : "most " + numberText(c.most)) + ")";
-  };
-  for (const LabelCoverage& c : all.labels) {
-    note(lowCell(c), true, c);
-    note(highCell(c), false, c);
-  }
+  for (const LabelCoverage& c : all.labels)
+    for (RangeEnd end : {RangeEnd::Low, RangeEnd::High}) {
+      const BoundCell cell = boundCell(c, end);
+      if (cell.reached) continue;
+      text += (text.empty() ? "" : "; ") + cell.bound + " never occurs (" +
+              (end == RangeEnd::Low ? "least " : "most ") + numberText(cell.closest) + ")";
+    }
   return text;
 }
 
@@ -149,15 +138,15 @@ std::vector<std::vector<std::string>> coverageRows(const std::vector<CoverageGro
   std::vector<std::string> header{"bound"};
   for (const CoverageGroup& g : groups) header.push_back(g.name);
   rows.push_back(header);
-  auto cellIn = [](const CoverageGroup& g, const std::string& label, bool low) -> std::string {
+  auto cellIn = [](const CoverageGroup& g, const std::string& label, RangeEnd end) -> std::string {
     for (const LabelCoverage& c : g.labels)
-      if (c.label == label) return (low ? lowCell(c) : highCell(c)).text;
+      if (c.label == label) return boundCell(c, end).text;
     return "-";
   };
   for (const LabelCoverage& c : groups.back().labels)
-    for (bool low : {true, false}) {
-      std::vector<std::string> row{(low ? lowCell(c) : highCell(c)).bound};
-      for (const CoverageGroup& g : groups) row.push_back(cellIn(g, c.label, low));
+    for (RangeEnd end : {RangeEnd::Low, RangeEnd::High}) {
+      std::vector<std::string> row{boundCell(c, end).bound};
+      for (const CoverageGroup& g : groups) row.push_back(cellIn(g, c.label, end));
       rows.push_back(row);
     }
   return rows;

@@ -52,14 +52,15 @@ std::vector<CoverageGroup> coverageByGroup(const std::vector<std::optional<TestC
 
 // How one end of a label's range fares in a group: "reached", or the
 // extreme reached ("4"), or "not reached" for an end that differs between
-// tests; and the name of the bound: "n = 1", "claimed = its top".
+// tests; and the name of the bound: "n = 1", "claimed = its range's top".
+enum class RangeEnd { Low, High };
 struct BoundCell {
   std::string bound;
   bool reached = false;
+  long long closest = 0;  // the least or the most value read
   std::string text;
 };
-BoundCell lowCell(const LabelCoverage& label);
-BoundCell highCell(const LabelCoverage& label);
+BoundCell boundCell(const LabelCoverage& label, RangeEnd end);
 
 // "-10^9", "10^5", "999999999": powers of ten from a thousand up as powers.
 std::string numberText(long long value);

@@ -5,16 +5,25 @@
 
 namespace {
 
+// Only the plain decimal form writes back to the same bytes: no sign but a
+// minus, no leading zero, no "-0".
+bool isPlainNumber(std::string_view token) {
+  const bool negative = !token.empty() && token[0] == '-';
+  const std::string_view digits = token.substr(negative ? 1 : 0);
+  if (digits.empty()) return false;
+  return digits[0] != '0' || (digits.size() == 1 && !negative);
+}
+
 std::optional<NumberLine> numbersOf(std::string_view text) {
   NumberLine numbers;
   if (text.empty()) return numbers;
   for (size_t start = 0;;) {
     const size_t blank = std::min(text.find(' ', start), text.size());
+    const std::string_view token = text.substr(start, blank - start);
     long long value = 0;
-    const char* first = text.data() + start;
-    const char* last = text.data() + blank;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (first == last || error != std::errc() || end != last) return std::nullopt;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (!isPlainNumber(token) || error != std::errc() || end != token.data() + token.size())
+      return std::nullopt;
     numbers.push_back(value);
     if (blank == text.size()) return numbers;
     start = blank + 1;
@@ -38,9 +47,7 @@ std::optional<NumberLines> NumberLines::read(std::string bytes) {
     const size_t end = bytes.find("\r\n", start);
     if (end == std::string::npos) return std::nullopt;
     auto numbers = numbersOf(std::string_view(bytes).substr(start, end - start));
-    // Only the plain decimal form writes back to the same bytes ("-0", "007" do not).
-    if (!numbers || lineText(*numbers) != std::string_view(bytes).substr(start, end + 2 - start))
-      return std::nullopt;
+    if (!numbers) return std::nullopt;
     lines.lines_.push_back(std::move(*numbers));
     lines.starts_.push_back(start);
     start = end + 2;

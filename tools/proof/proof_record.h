@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "coverage.h"
+#include "test_features.h"
 #include "validator_trial.h"
 
 struct ProofRecord {
   std::vector<NamedRange> groups;  // the plan's groups, in test order
   ValidatorTrial validator;
   std::vector<std::optional<TestCoverage>> coverage;  // test t at t - 1
+  std::vector<TestFeatures> features;                 // test t at t - 1
 
   // The coverage by group, then over every test.
   std::vector<CoverageGroup> coverageGroups() const { return coverageByGroup(coverage, groups); }
