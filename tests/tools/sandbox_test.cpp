@@ -88,6 +88,7 @@ TEST_F(SandboxedRun, ReachesNothingButItsFolderAndTheSystem) {
       {"a file that process has open", "cat /proc/" + self + "/fd/" + std::to_string(openSecret),
        true},
       {"that process itself", "kill -0 " + self, true},
+      {"the descriptors of its parent", "readlink /proc/$PPID/fd/2", true},
       {"a folder beside its own, written", "echo x > ../written", true},
       {"the system, written", "mkdir /usr/lib/quelmar-sandbox-" + dir_.path().filename().string(),
        false},

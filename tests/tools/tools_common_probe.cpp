@@ -2,12 +2,22 @@
 //   tools_common_probe progress terminal|plain   a fixed series of progress calls
 //   tools_common_probe shared PROGRAM ARG...     runs PROGRAM on this process's
 //                                                streams, then says how it ended
+//   tools_common_probe uninterrupted FILE        interrupts itself inside a step
+//                                                that must not be cut, which
+//                                                then writes FILE
 //   tools_common_probe unsandboxed BWRAP LAUNCHER  twice asks for a sandbox made
 //                                                by BWRAP for a shell that says
 //                                                whether it leads its own group
-#include <cstdio>
-#include <string>
+#include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "live_runs.h"
 #include "process_run.h"
 #include "progress.h"
 #include "sandbox.h"
@@ -44,6 +54,17 @@ int runShared(int argc, char** argv) {
   return 0;
 }
 
+int interruptAStepThatMustNotBeCut(const char* file) {
+  live_runs::endRunsOnInterrupt();
+  {
+    const live_runs::Uninterrupted step;
+    kill(getpid(), SIGINT);
+    while (!live_runs::interrupted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::ofstream(file) << "finished\n";
+  }
+  live_runs::awaitTheEnd();
+}
+
 int runUnsandboxed(const char* bwrap, const char* launcher) {
   const Sandbox sandbox(bwrap, launcher);
   for (int run = 0; run < 2; ++run) {
@@ -68,9 +89,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (what == "shared") return runShared(argc, argv);
+  if (what == "uninterrupted") return interruptAStepThatMustNotBeCut(argv[2]);
   if (what == "unsandboxed" && argc == 4) return runUnsandboxed(argv[2], argv[3]);
   std::fprintf(stderr,
                "usage: tools_common_probe progress terminal|plain | shared PROGRAM ARG... | "
-               "unsandboxed BWRAP LAUNCHER\n");
+               "uninterrupted FILE | unsandboxed BWRAP LAUNCHER\n");
   return 2;
 }

@@ -149,6 +149,19 @@ TEST(ProcessRun, SharesThisProcesssOutputWhenAsked) {
   EXPECT_EQ(run.err, "err\n");
 }
 
+// An interrupt that comes during a step that must not be cut waits for its
+// end, then ends the program by the signal.
+TEST(LiveRuns, AnInterruptWaitsForAStepThatMustNotBeCut) {
+  TempDir dir;
+  const RunResult run =
+      runProgram(testProgramPath("tools_common_probe"), {"uninterrupted", (dir / "step").string()});
+  EXPECT_EQ(run.signal, SIGINT) << run.err;
+  EXPECT_EQ(run.err,
+            "tools_common_probe: interrupted: every run ended and its scratch folders "
+            "removed\n");
+  EXPECT_EQ(readFile(dir / "step"), "finished\n");
+}
+
 TEST(Parallel, RunsEveryJobOnceWithAtMostTheGivenThreadsAtOnce) {
   const struct {
     size_t count;

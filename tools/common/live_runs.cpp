@@ -39,6 +39,7 @@ struct Record {
   std::map<std::uint64_t, Entry> runs;
   std::multiset<fs::path> removals;  // folders and files
   std::uint64_t nextId = 1;
+  int uninterrupted = 0;  // steps that an interrupt waits for
   bool interrupted = false;
 };
 
@@ -96,6 +97,7 @@ void handleInterrupt() {
   Record& r = record();
   std::unique_lock<std::mutex> lock(r.mutex);
   r.interrupted = true;
+  r.changed.wait(lock, [&] { return r.uninterrupted == 0; });
   for (const auto& [id, run] : r.runs) end(run, signal);
   r.changed.wait_for(lock, kLongestEnding, [&] { return r.runs.empty(); });
   // From here on the lock is held until the end, so that no folder is made
@@ -177,6 +179,23 @@ void keepOnInterrupt(const fs::path& path) {
   Record& r = record();
   std::lock_guard<std::mutex> lock(r.mutex);
   if (auto it = r.removals.find(path); it != r.removals.end()) r.removals.erase(it);
+}
+
+Uninterrupted::Uninterrupted() {
+  Record& r = record();
+  std::unique_lock<std::mutex> lock(r.mutex);
+  if (r.interrupted) {
+    lock.unlock();
+    awaitTheEnd();
+  }
+  ++r.uninterrupted;
+}
+
+Uninterrupted::~Uninterrupted() {
+  Record& r = record();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  --r.uninterrupted;
+  r.changed.notify_all();
 }
 
 void makeFolder(const fs::path& folder) {

@@ -64,6 +64,17 @@ class Run {
 void removeOnInterrupt(const std::filesystem::path& path);
 void keepOnInterrupt(const std::filesystem::path& path);
 
+// While one lives, an interrupt waits before it ends anything: for a step
+// that must not be cut in two (a folder moved into place in two renames).
+// Made after an interrupt, it waits in awaitTheEnd() instead.
+class Uninterrupted {
+ public:
+  Uninterrupted();
+  ~Uninterrupted();
+  Uninterrupted(const Uninterrupted&) = delete;
+  Uninterrupted& operator=(const Uninterrupted&) = delete;
+};
+
 // Makes `folder` and its missing parents, but never once an interrupt has
 // removed the folders on the record (it waits in awaitTheEnd() instead): the
 // way to make a folder inside one of them while runs go on in parallel.

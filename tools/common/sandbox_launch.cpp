@@ -7,6 +7,7 @@
 // REPORT-FD, which the program does not inherit. Without arguments it only
 // exits 0: a sandbox that gets that far works.
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +60,10 @@ bool writeAll(int fd, const void* data, size_t size) {
 int main(int argc, char** argv) {
   if (argc == 1) return 0;
   if (argc < 6) return kUsage;
+  // Nothing inside may trace this process or reach its descriptors through
+  // /proc, to forge the report; the program is traceable again once it
+  // starts (exec makes it so).
+  if (prctl(PR_SET_DUMPABLE, 0) != 0) return 1;
   const int reportFd = std::atoi(argv[1]);
   if (fcntl(reportFd, F_SETFD, FD_CLOEXEC) != 0) return kUsage;
   int startError[2];
