@@ -119,6 +119,9 @@ struct RunOptions {
   std::string stdinBytes;           // what the program reads on standard input
   std::optional<fs::path> workDir;  // where it runs; the current folder when empty
   unsigned timeoutSeconds = 120;    // a hung program is killed and reported as a signal
+  // "NAME=value" settings added to its environment; the program is then
+  // started through env, so it must be one that starts itself.
+  std::vector<std::string> environment = {};
 };
 
 struct RunResult {
@@ -141,6 +144,14 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
   spec.program = program;
   spec.args = args;
   spec.launcher = launcherOf(program);
+  if (!options.environment.empty()) {
+    if (!spec.launcher.program.empty())
+      throw std::logic_error("an environment is set only for a program that starts itself");
+    spec.args = options.environment;
+    spec.args.push_back(program);
+    spec.args.insert(spec.args.end(), args.begin(), args.end());
+    spec.program = "/usr/bin/env";
+  }
   spec.workDir = options.workDir.value_or(fs::path());
   spec.stdinFile = io / "stdin";
   spec.stdoutFile = io / "stdout";

@@ -24,6 +24,10 @@ struct InvokerCase {
   long wallMillis;  // 0: the judge's default
 };
 
+// A wall-clock limit that a busy run on the most loaded machine reaches long
+// after its CPU-time limit, so that it is the CPU time that stops it.
+constexpr long kAmpleWallMillis = 120000;
+
 JudgeLimits standInLimits(long wallMillis = 0) {
   JudgeLimits limits;
   limits.timeMillis = 300;
@@ -48,7 +52,7 @@ TEST(JudgeInvoker, JudgesEachWayARunCanEnd) {
       {"silent", Verdict::WrongAnswer, "no quelmar.out", 0},
       {"crash", Verdict::RuntimeError, "signal 11 (", 0},
       {"exit3", Verdict::RuntimeError, "exit status 3", 0},
-      {"spin", Verdict::TimeLimit, "past the CPU-time limit", 0},
+      {"spin", Verdict::TimeLimit, "past the CPU-time limit", kAmpleWallMillis},
       {"sleep", Verdict::TimeLimit, "past the wall-clock limit", 700},
       {"hog", Verdict::MemoryLimit, "signal 6 (", 0},
       {"flood", Verdict::OutputLimit, "past the output limit of 65536 bytes", 0},
@@ -92,6 +96,7 @@ TEST(JudgeInvoker, LetsARunGoOnUpToTheKillCap) {
   JudgeLimits limits = standInLimits();
   limits.timeMillis = 100;
   limits.killCapMillis = 1000;
+  limits.wallMillis = kAmpleWallMillis;
   const RunOutcome burn = runStandIn(dir, "burn", limits);
   EXPECT_EQ(verdictName(burn.verdict), std::string("TL")) << burn.detail;
   EXPECT_EQ(burn.detail, "past the CPU-time limit");

@@ -8,12 +8,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "background_program.h"
 #include "run_program.h"
+#include "standins/thread_limit.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ const char kExpectations[] =
     "alpha mixed permit WA,TL,ML,RE require WA,TL,ML,RE\n"
     "alpha score 1\n"
     "beta one permit OK\n"
-    "beta mixed permit OK,WA,ML,RE require OK\n"
+    "beta mixed permit OK,TL,ML,RE require OK\n"
     "beta score 5\n";
 
 // The text with every run of blanks made one blank and every time ("12 ms")
@@ -92,8 +94,8 @@ class JudgeSolutions : public ::testing::Test {
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
   }
-  RunResult judge(std::vector<std::string> extra = {}) {
-    return runProgram(programPath("judge_solutions"), arguments(extra));
+  RunResult judge(std::vector<std::string> extra = {}, const RunOptions& options = {}) {
+    return runProgram(programPath("judge_solutions"), arguments(extra), options);
   }
 
   TempDir dir_;
@@ -160,8 +162,7 @@ TEST_F(JudgeSolutions, FailsWhenAnExpectationDoesNotHold) {
   EXPECT_TRUE(contains(out, "\nalpha OK _ ms 1 WA, 1 TL, 1 ML, 1 RE _ ms 1 held\n")) << r.out;
   EXPECT_TRUE(contains(out, "\nbeta OK _ ms 1 WA, 1 TL, 1 ML, 1 RE _ ms 1 BROKEN\n")) << r.out;
   EXPECT_NE(r.out.find("\nExpectations that did not hold:\n"
-                       "  beta: mixed (2-5): test 4 TL (past the CPU-time limit); permitted "
-                       "OK,WA,ML,RE\n"
+                       "  beta: mixed (2-5): test 2 WA (line 3 differs); permitted OK,TL,ML,RE\n"
                        "  beta: mixed (2-5): no test got OK, which is required\n"
                        "  beta: score 1, expected 5\n"),
             std::string::npos)
@@ -218,6 +219,76 @@ TEST_F(JudgeSolutions, StopsWithAMessageWhenItCannotJudge) {
   const RunResult r = judge();
   EXPECT_TRUE(r.exitedWith(2));
   EXPECT_NE(r.err.find("problem.cfg"), std::string::npos) << r.err;
+}
+
+// Runs recorded in the cache are taken while the solution, the test, its
+// answer and the limits are what they were; the report is the same bytes.
+TEST_F(JudgeSolutions, TakesARunFromTheCacheOnlyWhileNothingItDependsOnChanged) {
+  const fs::path cache = dir_ / "cache";
+  const std::string reused =
+      " judging runs (their times are the ones measured when they were made)";
+  const fs::path alpha = dir_ / "bin" / "alpha";
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    std::string reusedLine;  // "" for none
+    bool force = false;
+  } cases[] = {
+      {"the first judging", [] {}, ""},
+      {"nothing changed", [] {}, "reused: 5 of 5" + reused},
+      {"an answer changed",
+       [&] { writeFile(dir_ / "problem" / "tests" / "002.ans", "10\nwrong!\n"); },
+       "reused: 4 of 5" + reused},
+      {"the limits changed",
+       [&] {
+         writeFile(dir_ / "problem" / "problem.cfg",
+                   "[problem]\ntime_limit_millis = 300\nmax_vm_size = 65M\n");
+       },
+       ""},
+      {"the solution changed",
+       [&] {
+         fs::remove(alpha);
+         writeFile(alpha, "#!/bin/sh\nexec " + testProgramPath("judge_standin_solution") + "\n");
+         fs::permissions(alpha, fs::perms::owner_all);
+       },
+       ""},
+      {"--force", [] {}, "", true},
+  };
+  std::string reportBefore;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    std::vector<std::string> extra{"--solutions", "alpha", "--cache", cache.string()};
+    if (c.force) extra.push_back("--force");
+    const RunResult r = judge(extra);
+    ASSERT_TRUE(r.exitedWith(0)) << r.out << r.err;
+    const size_t at = r.out.find("\nreused: ");
+    EXPECT_EQ(
+        at == std::string::npos ? "" : r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1),
+        c.reusedLine)
+        << r.out;
+    const std::string report = readFile(dir_ / "problem" / "report.md");
+    if (c.reusedLine == "reused: 5 of 5" + reused) {
+      EXPECT_EQ(report, reportBefore);
+    }
+    reportBefore = report;
+  }
+}
+
+// At the limit of a user's processes (ulimit -u) a thread cannot start: the
+// judging stops with its message and status 2, its scratch folders removed.
+TEST_F(JudgeSolutions, ThreadThatCannotStartStopsTheJudgingCleanly) {
+  const fs::path temporary = dir_ / "tmp";
+  fs::create_directories(temporary);
+  RunOptions options;
+  options.environment = threadLimitEnvironment(1);
+  options.environment.push_back("TMPDIR=" + temporary.string());
+  const RunResult r = judge({"--jobs", "3"}, options);
+  EXPECT_TRUE(r.exitedWith(2)) << r.exitCode << " " << r.signal << "\n" << r.out << r.err;
+  EXPECT_TRUE(
+      contains(r.err, "judge_solutions: cannot start a thread: Resource temporarily unavailable\n"))
+      << r.err;
+  EXPECT_TRUE(fs::is_empty(temporary));
 }
 
 }  // namespace

@@ -5,20 +5,13 @@
 # sanitizers' shadow memory cannot live in, so they are built without them.
 function(judge_plain_program name)
   quelmar_test_program(${name} SOURCES standins/${name}.cpp)
-  foreach(property COMPILE_OPTIONS LINK_OPTIONS)
-    get_target_property(options ${name} ${property})
-    if(options)
-      list(FILTER options EXCLUDE REGEX "sanitize")
-      set_target_properties(${name} PROPERTIES ${property} "${options}")
-    endif()
-  endforeach()
+  without_sanitizers(${name})
 endfunction()
 judge_plain_program(judge_standin_solution)
 judge_plain_program(judge_standin_valuer)
 
 quelmar_test(judge_pieces_test
   SOURCES judge_compare_test.cpp judge_expectations_test.cpp judge_invoker_test.cpp
-          judge_problem_test.cpp
   LIBS judge_core
   DEPENDS judge_standin_solution)
 

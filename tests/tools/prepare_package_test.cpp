@@ -20,6 +20,7 @@
 
 #include "background_program.h"
 #include "run_program.h"
+#include "standins/thread_limit.h"
 
 namespace {
 
@@ -40,10 +41,8 @@ std::string smallPlan() {
          samplePath() + "\ngen 2 1 0 0\n";
 }
 
-// A preparation without the judging step unless `extra` holds "--judge"
-// (which is taken out).
-// prepare_package's arguments: the plan, the output folder, the source and
-// bin folders of this build, four jobs, no judging unless `extra` says --judge.
+// The arguments of a preparation of this build, without the judging step
+// unless `extra` holds "--judge" (which is taken out).
 std::vector<std::string> prepareArguments(const fs::path& plan, const fs::path& out,
                                           std::vector<std::string> extra) {
   std::vector<std::string> args{"--source-dir", QUELMAR_SOURCE_DIR,
@@ -60,8 +59,9 @@ std::vector<std::string> prepareArguments(const fs::path& plan, const fs::path& 
   return args;
 }
 
-RunResult prepare(const fs::path& plan, const fs::path& out, std::vector<std::string> extra = {}) {
-  return runProgram(programPath("prepare_package"), prepareArguments(plan, out, extra));
+RunResult prepare(const fs::path& plan, const fs::path& out, std::vector<std::string> extra = {},
+                  const RunOptions& options = {}) {
+  return runProgram(programPath("prepare_package"), prepareArguments(plan, out, extra), options);
 }
 
 RunResult prepareSmall(const fs::path& work, const fs::path& out,
@@ -78,9 +78,12 @@ std::map<std::string, std::string> filesUnder(const fs::path& dir) {
   return files;
 }
 
+// The names in `dir`, but for the cache the preparations of a directory keep
+// beside it (DIR.cache), which the cache's own tests look into.
 std::vector<std::string> namesIn(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() != ".cache") names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -612,9 +615,9 @@ class PreviousPackage : public ::testing::Test {
     ASSERT_TRUE(first.exitedWith(0)) << first.err;
     before_ = filesUnder(out_);
   }
-  RunResult prepareAgain(std::vector<std::string> extra) {
+  RunResult prepareAgain(std::vector<std::string> extra, const RunOptions& options = {}) {
     extra.push_back("--no-valuer-check");
-    return prepare(work_ / "small.plan", out_, extra);
+    return prepare(work_ / "small.plan", out_, extra, options);
   }
   void expectUntouched() { EXPECT_EQ(filesUnder(out_), before_); }
 
@@ -744,6 +747,156 @@ TEST_F(PreviousPackage, LockFileOfAKilledRunIsTakenOver) {
   const RunResult run = prepareAgain({});
   EXPECT_TRUE(run.exitedWith(0)) << run.err;
   EXPECT_EQ(namesIn(out_.parent_path()), std::vector<std::string>{"quelmar"});
+}
+
+// At the limit of a user's processes (ulimit -u) a thread cannot start: the
+// preparation ends with its message and status 1, and leaves nothing behind.
+TEST_F(PreviousPackage, ThreadThatCannotStartEndsThePreparationCleanly) {
+  RunOptions options;
+  options.environment = threadLimitEnvironment(1);
+  const RunResult run = prepareAgain({}, options);  // on 4 threads
+  EXPECT_TRUE(run.exitedWith(1)) << run.exitCode << " " << run.signal << "\n" << run.err;
+  EXPECT_NE(run.err.find("prepare: error: cannot start a thread: Resource temporarily unavailable"),
+            std::string::npos)
+      << run.err;
+  expectUntouched();
+  EXPECT_EQ(namesIn(out_.parent_path()), std::vector<std::string>{"quelmar"});
+}
+
+}  // namespace
+
+namespace {
+
+// The line that says which steps were taken from the cache, or "" when none.
+std::string reusedLine(const RunResult& run) {
+  const size_t at = run.out.find("\nreused: ");
+  if (at == std::string::npos) return "";
+  return run.out.substr(at + 1, run.out.find('\n', at + 1) - at - 1);
+}
+
+std::string reused(const std::string& steps) {
+  return "reused: " + steps + " (their times are the ones measured when they were made)";
+}
+
+// A plan of two generator runs of two generators (gen, and a copy of it
+// that a case can change alone) after the sample, prepared again after each
+// change: what the preparation takes from its cache is what did not change.
+TEST(StepCache, RedoesJustTheStepsWhoseProgramsOrInputsChanged) {
+  TempDir work;
+  const fs::path bin = binWith(work.path(), {});
+  const fs::path copy = bin / "gen_copy";
+  auto writeCopy = [&](const std::string& extra) {
+    writeFile(copy, "#!/bin/sh\n" + extra + "exec " + programPath("gen") + " \"$@\"\n");
+    fs::permissions(copy, fs::perms::owner_all);
+  };
+  writeCopy("");
+  const fs::path plan = work / "two.plan", out = work / "package" / "quelmar";
+  auto writePlan = [&](const std::string& copyLine) {
+    writeFile(plan, "tests 11\nfile 1 " + samplePath() + "\ngen 2 1 0 0\n" + copyLine + "\n");
+  };
+  writePlan("gen_copy 7 1 0 0");
+  const fs::path keptFiles = out.string() + ".cache/prepare/files";
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> options;
+    std::string reused;  // the line expected, "" for none
+    bool sameTests;      // the tests and answers are those of the run before
+  } cases[] = {
+      {"the first run", [] {}, {}, "", true},
+      {"nothing changed",
+       [] {},
+       {},
+       reused("2 of 2 generator runs (10 tests), 11 of 11 validations, 11 of 11 answers"),
+       true},
+      // The same bytes, so the tests' own steps are taken.
+      {"a generator's program changed",
+       [&] { writeCopy("# another build\n"); },
+       {},
+       reused("1 of 2 generator runs (5 tests), 11 of 11 validations, 11 of 11 answers"),
+       true},
+      // Another seed: tests 7-11 are new.
+      {"a plan line changed",
+       [&] { writePlan("gen_copy 7 1 0 0 another"); },
+       {},
+       reused("1 of 2 generator runs (5 tests), 6 of 11 validations, 6 of 11 answers"),
+       false},
+      {"--force", [] {}, {"--force"}, "", true},
+      // A kept file that does not hold what it was kept as is not used.
+      {"the kept files damaged",
+       [&] {
+         for (const auto& e : fs::directory_iterator(keptFiles)) writeFile(e.path(), "damaged");
+       },
+       {},
+       reused("11 of 11 validations"),
+       true},
+  };
+  std::map<std::string, std::string> before;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    std::vector<std::string> options{"--no-valuer-check", "--bin-dir", bin.string()};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    const RunResult run = prepare(plan, out, options);
+    ASSERT_TRUE(run.exitedWith(0)) << run.err;
+    EXPECT_EQ(reusedLine(run), c.reused) << run.out;
+    const auto files = filesUnder(out / "tests");
+    if (!before.empty()) {
+      EXPECT_EQ(files == before, c.sameTests);
+    }
+    before = files;
+  }
+  // The 10 generated tests and the 11 answers of this run, no more: what
+  // the earlier runs kept and this one did not use is gone.
+  size_t kept = 0;
+  for (const auto& e : fs::directory_iterator(keptFiles)) kept += e.is_regular_file();
+  EXPECT_EQ(kept, 21u);
+}
+
+// A stand-in for gen, which may change what gen wrote.
+struct Standin {
+  const char* what;
+  std::string script;
+  std::string message;  // "" when the check passes
+};
+
+TEST(DeterminismCheck, FailsNamingTheTestAGeneratorMakesDifferentlyTwice) {
+  TempDir gen;
+  ASSERT_TRUE(
+      runProgram(programPath("gen"), {"2", "1", "0", "0"}, inFolder(gen.path())).exitedWith(0));
+  const std::string size4 = std::to_string(fs::file_size(gen / "4"));
+  // The two runs of the check are in two folders of one parent, where a
+  // stand-in counts them; the first (and any run without the check) is gen's.
+  const std::string count = "n=$(cat ../runs 2>/dev/null || echo 0); echo $((n + 1)) > ../runs\n";
+  const Standin standins[] = {
+      {"deterministic", "exec \"$REAL\" \"$@\"", ""},
+      {"a byte more in test 4 on the second run",
+       count + "\"$REAL\" \"$@\" || exit\nif [ $n = 1 ]; then echo >> 4; fi",
+       "line 5 (gen 2 1 0 0) is not deterministic: test 4 differs between two runs from byte " +
+           size4 + " on (" + size4 + " and " + std::to_string(std::stoul(size4) + 1) + " bytes)"},
+      {"a test on the second run only",
+       count + "\"$REAL\" \"$@\" || exit\nif [ $n = 1 ]; then echo > 7; fi",
+       "line 5 (gen 2 1 0 0) is not deterministic: test 7 was made by one of two runs only"},
+  };
+  for (const Standin& s : standins) {
+    SCOPED_TRACE(s.what);
+    TempDir work;
+    writeFile(work / "small.plan", smallPlan());
+    const fs::path bin = binWith(work.path(), {{"gen", s.script}});
+    const fs::path out = work / "package" / "quelmar";
+    std::vector<std::string> options{"--no-valuer-check", "--bin-dir", bin.string()};
+    // A run recorded in the cache is not what the check compares.
+    ASSERT_TRUE(prepare(work / "small.plan", out, options).exitedWith(0));
+    options.push_back("--check-deterministic");
+    const RunResult run = prepare(work / "small.plan", out, options);
+    if (s.message.empty()) {
+      EXPECT_TRUE(run.exitedWith(0)) << run.err;
+    } else {
+      EXPECT_TRUE(run.exitedWith(1));
+      EXPECT_NE(run.err.find(s.message), std::string::npos) << run.err;
+    }
+  }
 }
 
 }  // namespace

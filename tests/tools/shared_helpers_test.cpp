@@ -1,6 +1,5 @@
-// The small helpers both tools share: whole files as text, whole numbers
-// (memory sizes are read with the problem directory), the option table, and
-// the test files' names and first line.
+// The small helpers both tools share: whole files as text, whole numbers and
+// memory sizes, the option table, and the test files' names and first line.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -81,6 +80,20 @@ TEST(NumberText, WholeNumbersInARangeAndNothingElse) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(parseWholeNumber(c.text, c.min, c.max), c.value) << '"' << c.text << '"';
+}
+
+// ejudge's memory sizes, as problem.cfg and the options give them.
+TEST(NumberText, EjudgeMemorySizes) {
+  const struct {
+    std::string text;
+    std::optional<long long> bytes;
+  } cases[] = {
+      {"256M", 256L << 20},   {"65536K", 64L << 20},  {"2G", 2L << 30},
+      {"4096", 4096},         {"", std::nullopt},     {"M", std::nullopt},
+      {"0M", std::nullopt},   {"12X", std::nullopt},  {"-5M", std::nullopt},
+      {"1.5G", std::nullopt}, {"256m", std::nullopt}, {"99999999999999G", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseMemorySize(c.text), c.bytes) << c.text;
 }
 
 // A table with an option of each kind, as a tool sets one up.

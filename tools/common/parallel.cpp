@@ -4,6 +4,9 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -23,9 +26,23 @@ void runInParallel(size_t count, unsigned jobs, const std::function<void(size_t)
       }
     }
   };
-  std::vector<std::thread> threads;
   const size_t threadCount = std::min<size_t>(std::max(1u, jobs), count);
-  for (size_t t = 0; t < threadCount; ++t) threads.emplace_back(worker);
+  std::vector<std::thread> threads;
+  threads.reserve(threadCount);  // a started thread is never lost to a failed growth
+  for (size_t t = 0; t < threadCount; ++t) {
+    try {
+      threads.emplace_back(worker);
+    } catch (const std::system_error& e) {
+      // At the limit of a user's processes: the threads that run end their
+      // jobs and start no more, and the failure is told like a job's.
+      std::lock_guard<std::mutex> lock(errorMutex);
+      if (!firstError)
+        firstError = std::make_exception_ptr(
+            std::runtime_error(std::string("cannot start a thread: ") + e.what()));
+      failed = true;
+      break;
+    }
+  }
   for (auto& t : threads) t.join();
   if (firstError) std::rethrow_exception(firstError);
 }

@@ -65,6 +65,12 @@ JudgeOptions parseJudgeOptions(int argc, char** argv) {
               [&o](const std::string& v) { o.solutions = splitList(v); });
   table.number("--jobs", "N", "runs at once (default: the machine's cores)", o.jobs,
                kMostJudgeJobs);
+  table.value("--cache", "DIR",
+              "record every run in DIR, and take a run from there\n"
+              "when the solution, the test, its answer and the\n"
+              "limits are unchanged",
+              path(o.cache));
+  table.flag("--force", "with --cache, make every run again", [&o] { o.force = true; });
   table.flag("--staged",
              "the problem directory is staged, to be installed\n"
              "elsewhere by the caller, who tells where the report is",

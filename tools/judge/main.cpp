@@ -19,6 +19,7 @@
 #include "problem_directory.h"
 #include "proof_markdown.h"
 #include "proof_record.h"
+#include "reused_runs.h"
 #include "run_progress.h"
 #include "scratch_dir.h"
 #include "test_plan.h"
@@ -66,7 +67,7 @@ std::vector<Run> plannedRuns(size_t solutions, const ProblemDirectory& problem) 
 // Every solution on every test, in parallel; result r holds solution r's runs.
 std::vector<SolutionResult> runEverySolution(const std::vector<SolutionExpectation>& solutions,
                                              const ProblemDirectory& problem, const JudgeOptions& o,
-                                             const fs::path& work) {
+                                             const fs::path& work, ReusedRuns& reuse) {
   std::vector<SolutionResult> results(solutions.size());
   for (size_t s = 0; s < solutions.size(); ++s) {
     results[s].solution = solutions[s].solution;
@@ -77,9 +78,11 @@ std::vector<SolutionResult> runEverySolution(const std::vector<SolutionExpectati
   runInParallel(runs.size(), o.jobs, [&](size_t i) {
     const ProblemTest& test = problem.tests[runs[i].test];
     SolutionResult& result = results[runs[i].solution];
-    const RunOutcome outcome =
-        invokeSolution((o.bin / result.solution).string(), test.input, test.answer, problem.limits,
-                       work / (result.solution + "-" + std::to_string(test.number)));
+    const fs::path program = o.bin / result.solution;
+    const RunOutcome outcome = reuse.run(program, test.input, test.answer, problem.limits, [&] {
+      return invokeSolution(program.string(), test.input, test.answer, problem.limits,
+                            work / (result.solution + "-" + std::to_string(test.number)));
+    });
     result.outcomes[runs[i].test] = outcome;
     progress.finished(result.solution + " test " + std::to_string(test.number) + ": " +
                       verdictName(outcome.verdict) + " " + std::to_string(outcome.cpuMillis) +
@@ -130,7 +133,15 @@ int judge(const JudgeOptions& o) {
   std::fflush(stdout);
 
   const ScratchDir work("quelmar-judge");
-  auto results = runEverySolution(solutions, problem, o, work.path());
+  ReusedRuns reuse(o.cache.empty()
+                       ? nullptr
+                       : std::make_unique<StepCache>(
+                             o.cache, o.force ? StepCache::Mode::Redo : StepCache::Mode::Reuse));
+  auto results = runEverySolution(solutions, problem, o, work.path(), reuse);
+  if (const std::string reused = reuse.reusedText(); !reused.empty())
+    std::printf("%s\n", reused.c_str());
+  // A judging of some solutions only leaves the others' runs in place.
+  if (o.solutions.empty()) reuse.dropUnused();
   scoreAndCheck(results, solutions, expectations, o, work.path());
   report(results, expectations, problem, o.staged);
 

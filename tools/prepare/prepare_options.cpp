@@ -95,6 +95,14 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
              "when another preparation is writing the same problem\n"
              "directory, wait for it to end (default: fail at once)",
              [&o] { o.waitForLock = true; });
+  table.flag("--force",
+             "redo every step, even those whose programs and\n"
+             "inputs are unchanged since the last preparation",
+             [&o] { o.force = true; });
+  table.flag("--check-deterministic",
+             "run every generator twice, in separate folders and\n"
+             "never from the cache, and fail when a test differs",
+             [&o] { o.checkDeterministic = true; });
   table.value("--source-dir", "DIR", "the repository (default: the current folder)",
               path(o.sourceDir));
   table.value("--bin-dir", "DIR", "the built programs (default SOURCE-DIR/build/bin)", path(bin));

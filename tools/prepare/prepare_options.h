@@ -24,6 +24,10 @@ struct PrepareOptions {
   bool judge = true;         // run every solution on the prepared tests at the end
   bool valuerCheck = true;   // compare the plan with the valuer's table
   bool waitForLock = false;  // wait for another preparation of the directory to end
+  // Redo every step rather than take it from the cache of earlier runs.
+  bool force = false;
+  // Run every generator twice, never from the cache, and compare what it made.
+  bool checkDeterministic = false;
   unsigned jobs = 1;
 };
 

@@ -8,6 +8,7 @@
 #include "ejudge_files.h"
 #include "live_runs.h"
 #include "output_lock.h"
+#include "package_programs.h"
 #include "package_proof.h"
 #include "package_steps.h"
 #include "package_summary.h"
@@ -16,6 +17,7 @@
 #include "problem_contract.h"
 #include "problem_install.h"
 #include "process_run.h"
+#include "reused_steps.h"
 #include "step_progress.h"
 #include "test_making.h"
 #include "test_plan.h"
@@ -41,7 +43,9 @@ void runJudge(const PrepareOptions& options, const fs::path& staged) {
       "--plan",         options.planFile.string(),
       "--expectations", (options.sourceDir / "package" / options.set.expectationsFile).string(),
       "--jobs",         std::to_string(options.jobs),
+      "--cache",        (cacheFolderOf(options.outDir) / "judge").string(),
       "--staged"};
+  if (options.force) spec.args.push_back("--force");
   spec.sharesOutput = true;
   spec.ownGroup = false;  // Ctrl-C stops it with the preparation
   // An interrupt sent to this process alone reaches it too, and waits for it
@@ -90,15 +94,22 @@ void prepare(const PrepareOptions& options) {
   fs::create_directories(scratch);
   fs::create_directories(testsDir);
 
+  StepCache cache(cacheFolderOf(options.outDir) / "prepare",
+                  options.force ? StepCache::Mode::Redo : StepCache::Mode::Reuse);
+  ReusedSteps reuse(cache, options.checkDeterministic);
+
   // A plan of extra tests is neither scored by the valuer nor judged.
   const bool judged = options.judge && !plan.unscored;
   if (options.valuerCheck && !plan.unscored) {
     progress.begin("checking the plan against the valuer's table");
-    checkValuerTable(options.binDir, plan.total, scratch);
+    reuse.valuerCheck(requireProgram(options.binDir, "valuer"), plan.total,
+                      [&] { checkValuerTable(options.binDir, plan.total, scratch); });
     progress.end("it scores exactly tests 1-" + std::to_string(plan.total));
   }
 
-  const TestCost cost = makeTests(plan, options, scratch, testsDir, progress);
+  const TestCost cost = makeTests(plan, options, scratch, testsDir, progress, reuse);
+  if (const std::string reused = reuse.reusedText(); !reused.empty())
+    std::printf("%s\n", reused.c_str());
   proveTests(plan, options, judged, testsDir, scratch, staging.path(), progress);
 
   progress.begin("writing problem.cfg, the Makefile and the sources ejudge builds");
@@ -116,6 +127,7 @@ void prepare(const PrepareOptions& options) {
 
   if (judged) judgeStaged(options, staging);
   install(staging, options.outDir);
+  cache.dropUnused();
   if (judged)
     std::printf("Report: %s and %s\n", (options.outDir / "report.md").c_str(),
                 (options.outDir / "report.svg").c_str());

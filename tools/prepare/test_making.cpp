@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 
+#include "determinism_check.h"
 #include "file_text.h"
 #include "package_programs.h"
 #include "parallel.h"
@@ -58,37 +59,62 @@ double seconds(std::chrono::microseconds time) {
   return std::chrono::duration<double>(time).count();
 }
 
-// Runs a generator in a folder of its own and takes every file it wrote as
-// the test its name gives.
-SourceYield runGenerator(const PlanSource& source, const PrepareOptions& options,
-                         const fs::path& workDir) {
+// Runs a generator in a folder of its own; returns its wall-clock seconds.
+double runGeneratorIn(const PlanSource& source, const fs::path& program, const fs::path& workDir) {
   fs::create_directories(workDir);
-  ProcessSpec spec = packageProgram(requireProgram(options.binDir, source.command[0]), workDir, {},
-                                    {}, workDir.string() + ".stderr");
+  ProcessSpec spec = packageProgram(program, workDir, {}, {}, workDir.string() + ".stderr");
   spec.args.assign(source.command.begin() + 1, source.command.end());
   const ProcessEnd result = runProcess(spec);
   if (!result.succeeded())
     throw PrepareError(source.where() + " failed with " + result.describe() +
                        tailOf(readFileText(spec.stderrFile)));
-  SourceYield yield;
-  yield.seconds = seconds(result.wallTime);
+  return seconds(result.wallTime);
+}
+
+// Every file in the generator's folder, as the test its name gives.
+std::vector<MadeTest> testsWritten(const PlanSource& source, const fs::path& workDir) {
+  std::vector<MadeTest> tests;
   for (const auto& entry : fs::directory_iterator(workDir)) {
     const std::string name = entry.path().filename().string();
     MadeTest test;
     test.number = testNumberOfFileName(name);
-    if (test.number == 0)
+    if (test.number == 0 || !entry.is_regular_file())
       throw PrepareError(source.where() + " wrote " + name + ", which names no test");
     test.file = entry.path();
-    yield.tests.push_back(test);
+    tests.push_back(test);
   }
-  std::sort(yield.tests.begin(), yield.tests.end(),
+  std::sort(tests.begin(), tests.end(),
             [](const MadeTest& a, const MadeTest& b) { return a.number < b.number; });
+  return tests;
+}
+
+// The generator's run, or its files from the cache when the generator and
+// its arguments are what they were; with the determinism check, run twice
+// (never from the cache) and compared.
+SourceYield runGenerator(const PlanSource& source, const PrepareOptions& options,
+                         const fs::path& workDir, ReusedSteps& reuse) {
+  const fs::path program = requireProgram(options.binDir, source.command[0]);
+  const std::vector<std::string> args(source.command.begin() + 1, source.command.end());
+  fs::create_directories(workDir);
+  SourceYield yield;
+  auto run = [&] {
+    const double time = runGeneratorIn(source, program, workDir);
+    testsWritten(source, workDir);
+    if (options.checkDeterministic) {
+      const fs::path again = workDir.string() + ".again";
+      runGeneratorIn(source, program, again);
+      requireSameTests(workDir, again, source.where());
+    }
+    return time;
+  };
+  yield.seconds = reuse.generatorRun(program, args, workDir, run);
+  yield.tests = testsWritten(source, workDir);
   return yield;
 }
 
 SourceYield runSource(const PlanSource& source, const PrepareOptions& options,
-                      const fs::path& workDir) {
-  if (!source.isFile) return runGenerator(source, options, workDir);
+                      const fs::path& workDir, ReusedSteps& reuse) {
+  if (!source.isFile) return runGenerator(source, options, workDir, reuse);
   SourceYield yield;
   MadeTest test;
   test.number = source.testNumber;
@@ -153,8 +179,8 @@ void checkAnswerLines(const MadeTest& test) {
 }
 
 // Runs the main solution on the test in its folder, leaving "quelmar.out"
-// there, and checks that it is a whole answer.
-void answerTest(MadeTest& test, const fs::path& solution) {
+// there, and checks that it is a whole answer; returns its CPU seconds.
+double answerTest(const MadeTest& test, const fs::path& solution) {
   std::error_code linkFailed;
   fs::create_hard_link(test.file, test.workDir / kTestFileName, linkFailed);
   if (linkFailed) fs::copy_file(test.file, test.workDir / kTestFileName);
@@ -172,7 +198,7 @@ void answerTest(MadeTest& test, const fs::path& solution) {
     throw PrepareError("sol_sweep failed on " + name + " with " + result.describe() +
                        tailOf(errors));
   checkAnswerLines(test);
-  test.solutionCpuSeconds = seconds(result.cpuTime);
+  return seconds(result.cpuTime);
 }
 
 void requireSources(const TestPlan& plan, const PrepareOptions& options) {
@@ -186,13 +212,13 @@ void requireSources(const TestPlan& plan, const PrepareOptions& options) {
 // Every source once, the generators in parallel; checks that the tests they
 // made are numbered 1 to the plan's total.
 std::vector<SourceYield> runSources(const TestPlan& plan, const PrepareOptions& options,
-                                    const fs::path& scratch) {
+                                    const fs::path& scratch, ReusedSteps& reuse) {
   std::vector<SourceYield> yields(plan.sources.size());
   runEach(
       yields.size(), options.jobs,
       [&](size_t s) {
-        yields[s] =
-            runSource(plan.sources[s], options, scratch / ("source-" + std::to_string(s + 1)));
+        yields[s] = runSource(plan.sources[s], options,
+                              scratch / ("source-" + std::to_string(s + 1)), reuse);
       },
       [](size_t s) { return static_cast<int>(s); });
   std::vector<std::vector<int>> numbers;
@@ -231,20 +257,22 @@ void placeTest(const MadeTest& test, const fs::path& testsDir) {
 }  // namespace
 
 TestCost makeTests(const TestPlan& plan, const PrepareOptions& options, const fs::path& scratch,
-                   const fs::path& testsDir, StepProgress& progress) {
+                   const fs::path& testsDir, StepProgress& progress, ReusedSteps& reuse) {
   requireSources(plan, options);
   const fs::path validator = requireProgram(options.binDir, "validator");
   const fs::path solution = requireProgram(options.binDir, "sol_sweep");
 
   progress.begin("making, validating and answering the tests", plan.total, "tests");
-  const std::vector<SourceYield> yields = runSources(plan, options, scratch);
+  const std::vector<SourceYield> yields = runSources(plan, options, scratch, reuse);
   std::vector<MadeTest> tests = flatList(yields, scratch);
   runEach(
       tests.size(), options.jobs,
       [&](size_t i) {
-        fs::create_directories(tests[i].workDir);
-        checkValidator(tests[i], validator);
-        answerTest(tests[i], solution);
+        MadeTest& test = tests[i];
+        fs::create_directories(test.workDir);
+        reuse.validation(validator, test.file, [&] { checkValidator(test, validator); });
+        test.solutionCpuSeconds = reuse.answer(solution, test.file, answerOf(test),
+                                               [&] { return answerTest(test, solution); });
         progress.advance();
       },
       [&](size_t i) { return tests[i].number; });

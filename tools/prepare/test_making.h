@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "prepare_options.h"
+#include "reused_steps.h"
 #include "step_progress.h"
 #include "test_plan.h"
 
@@ -17,7 +18,8 @@ struct TestCost {
 // Runs every source of the plan (the generators in parallel) and checks the
 // numbering; then validates and answers all the tests in parallel, and
 // places test t as tests/NNN.dat and tests/NNN.ans. A failure names the
-// lowest source or test at fault, whatever order the runs ended in.
+// lowest source or test at fault, whatever order the runs ended in. Each
+// step is taken from `reuse` where what it depends on is unchanged.
 TestCost makeTests(const TestPlan& plan, const PrepareOptions& options,
                    const std::filesystem::path& scratch, const std::filesystem::path& testsDir,
-                   StepProgress& progress);
+                   StepProgress& progress, ReusedSteps& reuse);
