@@ -247,8 +247,10 @@ TEST_F(JudgeSolutions, TakesARunFromTheCacheOnlyWhileNothingItDependsOnChanged) 
        ""},
       {"the solution changed",
        [&] {
+         // Other bytes that run the same: the sandbox shows a run its own
+         // program alone, so a script could not start the stand-in.
          fs::remove(alpha);
-         writeFile(alpha, "#!/bin/sh\nexec " + testProgramPath("judge_standin_solution") + "\n");
+         writeFile(alpha, readFile(testProgramPath("judge_standin_solution")) + "\n");
          fs::permissions(alpha, fs::perms::owner_all);
        },
        ""},
