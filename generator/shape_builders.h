@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "answer_maker.h"
+#include "radix_sort.h"
 #include "segment.h"
 #include "umpira.h"
 #include "unique_nesting.h"
@@ -14,15 +15,18 @@
 // `count` distinct values of [lo, hi], ascending. A repeated draw is
 // discarded but still consumed. Each draw adds at most one new value, so
 // drawing as many as are still missing never overshoots the last one needed;
-// the batch is then merged into the values kept so far.
+// the batch is then sorted and merged into the values kept so far.
 inline std::vector<int> distinctSortedValues(int count, int hi, int lo) {
-  std::vector<int> values;
+  const fixed_bound_t offset(hi - lo + 1);
+  std::vector<int> values, batch, spare;
   values.reserve(count);
   while (static_cast<int>(values.size()) < count) {
+    batch.resize(count - values.size());
+    for (int& value : batch) value = lo + offset.draw(rnd);
+    radixSortBy(
+        batch, [](int value) { return orderedKeyOf(value); }, spare);
     const auto kept = values.size();
-    const int missing = count - static_cast<int>(kept);
-    for (int i = 0; i < missing; ++i) values.push_back(lo + rnd.next(hi - lo + 1));
-    std::sort(values.begin() + kept, values.end());
+    values.insert(values.end(), batch.begin(), batch.end());
     std::inplace_merge(values.begin(), values.begin() + kept, values.end());
     values.erase(std::unique(values.begin(), values.end()), values.end());
   }

@@ -52,27 +52,41 @@ inline std::vector<int> outputOrder(int n, bool largeMode) {
 
 namespace test_writer_detail {
 
-inline void appendNumber(std::string& out, int value) {
-  char digits[16];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
-}
+// The longest text of an int, "-2147483648".
+constexpr size_t kNumberText = 11;
 
-// Line ends are CR LF on every platform: the file is written in binary mode.
-inline void appendLineEnd(std::string& out) {
-  out += "\r\n";
+// Writes the file's text into a buffer made large enough beforehand.
+class TextCursor {
+ public:
+  explicit TextCursor(char* at) : at_(at) {}
+  void number(int value) { at_ = std::to_chars(at_, at_ + kNumberText, value).ptr; }
+  void put(char c) { *at_++ = c; }
+  // Line ends are CR LF on every platform: the file is written in binary mode.
+  void lineEnd() {
+    put('\r');
+    put('\n');
+  }
+  const char* at() const { return at_; }
+
+ private:
+  char* at_;
+};
+
+// The most a test of n segments can take: every number at its longest.
+inline size_t largestTestText(int n) {
+  const size_t segmentLine = 2 * kNumberText + 3, answerLine = (kNumberText + 1) * n + 2;
+  return kNumberText + 2 + segmentLine * n + 2 * answerLine;
 }
 
 // One answer line in the file's numbering: 1-based output positions, 0 for none.
-inline void appendAnswerLine(std::string& out, const AnswerList& answers,
-                             const std::vector<int>& order,
-                             const std::vector<int>& outputPosition) {
+inline void putAnswerLine(TextCursor& out, const AnswerList& answers, const std::vector<int>& order,
+                          const std::vector<int>& outputPosition) {
   for (size_t k = 0; k < order.size(); ++k) {
-    if (k > 0) out += ' ';
+    if (k > 0) out.put(' ');
     const int answer = answers[order[k]];
-    appendNumber(out, answer == kNoContainer ? 0 : outputPosition[answer] + 1);
+    out.number(answer == kNoContainer ? 0 : outputPosition[answer] + 1);
   }
-  appendLineEnd(out);
+  out.lineEnd();
 }
 
 }  // namespace test_writer_detail
@@ -87,20 +101,21 @@ inline std::string layOutTest(const std::vector<Segment>& segments, const Answer
   std::vector<int> outputPosition(n);
   for (int k = 0; k < n; ++k) outputPosition[order[k]] = k;
 
-  std::string out;
-  out.reserve(32 + 48 * static_cast<size_t>(n));
-  appendNumber(out, n);
-  appendLineEnd(out);
+  std::string text(largestTestText(n), '\0');
+  TextCursor out(&text[0]);
+  out.number(n);
+  out.lineEnd();
   for (int k = 0; k < n; ++k) {
     const Segment& s = segments[order[k]];
-    appendNumber(out, s.l);
-    out += ' ';
-    appendNumber(out, s.r);
-    appendLineEnd(out);
+    out.number(s.l);
+    out.put(' ');
+    out.number(s.r);
+    out.lineEnd();
   }
-  appendAnswerLine(out, claimed, order, outputPosition);
-  appendAnswerLine(out, reference, order, outputPosition);
-  return out;
+  putAnswerLine(out, claimed, order, outputPosition);
+  putAnswerLine(out, reference, order, outputPosition);
+  text.resize(out.at() - text.data());
+  return text;
 }
 
 // A missing test would go unnoticed further down the line, so the run stops.

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
+#include "radix_sort.h"
 #include "segment.h"
 
 // What the order looks at in an event: where it happens, whether it opens
@@ -29,11 +29,10 @@ inline bool eventBefore(const EventPoint& a, const EventPoint& b) {
 
 namespace sweep_order_detail {
 
-// Coordinate, then kind, as one unsigned number: the coordinate mapped so
-// that unsigned order is signed order, shifted up, with 1 for a closing.
+// Coordinate, then kind, as one 33-bit unsigned number: the coordinate in
+// unsigned order, shifted up, with 1 for a closing.
 inline unsigned long long placeKey(const EventPoint& p) {
-  const unsigned biased = static_cast<unsigned>(p.coordinate) ^ 0x80000000u;
-  return (static_cast<unsigned long long>(biased) << 1) | (p.opening ? 0u : 1u);
+  return (orderedKeyOf(p.coordinate) << 1) | (p.opening ? 0u : 1u);
 }
 
 // The end that decides between events of one kind at one coordinate (the
@@ -46,34 +45,13 @@ inline unsigned tieRank(const EventPoint& p) {
 
 // Sorts any event record; `pointOf(event)` gives its EventPoint.
 //
-// A radix sort, since comparison sorts spend most of their time here on
-// mispredicted branches and the sweep solutions are held to a cost close to
-// just reading the test: stable passes over the 33 bits of coordinate and
-// kind, least significant digit first, then each run of one kind at one
-// coordinate (there are few on most tests) ordered by its deciding end.
+// The sweep solutions are held to a cost close to just reading the test, so
+// this is a radix sort on coordinate and kind, then each run of one kind at
+// one coordinate (there are few on most tests) ordered by its deciding end.
 template <class Event, class PointOf>
 void sortEvents(std::vector<Event>& events, PointOf pointOf) {
   using namespace sweep_order_detail;
-  constexpr int kDigitBits = 11, kDigits = 3;
-  constexpr unsigned kBuckets = 1u << kDigitBits;
-  const auto digitOf = [&](const Event& e, int d) {
-    return static_cast<unsigned>(placeKey(pointOf(e)) >> (kDigitBits * d)) & (kBuckets - 1);
-  };
-
-  std::vector<unsigned> counts(kDigits * kBuckets, 0);
-  for (const Event& e : events)
-    for (int d = 0; d < kDigits; ++d) ++counts[d * kBuckets + digitOf(e, d)];
-
-  std::vector<Event> spare(events.size());
-  for (int d = 0; d < kDigits; ++d) {
-    unsigned* start = &counts[d * kBuckets];
-    // A digit that is the same for every event leaves the order as it is.
-    if (std::count(start, start + kBuckets, static_cast<unsigned>(events.size())) == 1) continue;
-    unsigned next = 0;
-    for (unsigned b = 0; b < kBuckets; ++b) next += std::exchange(start[b], next);
-    for (Event& e : events) spare[start[digitOf(e, d)]++] = std::move(e);
-    events.swap(spare);
-  }
+  radixSortBy(events, [&](const Event& e) { return placeKey(pointOf(e)); });
 
   const auto sameRun = [&](const Event& a, const Event& b) {
     return placeKey(pointOf(a)) == placeKey(pointOf(b));

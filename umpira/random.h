@@ -10,6 +10,30 @@
 
 #include "outcome.h"
 
+namespace umpira::detail {
+
+[[noreturn]] inline void refuseNonPositiveBound() {
+  finish(Fail, "random_t::next(int n): n must be positive");
+}
+
+inline bool isPowerOfTwo(int n) {
+  return (n & -n) == n;
+}
+
+// next(n) for a power of two: the high bits of the raw value.
+inline int highBitsBelow(int n, int raw) {
+  return static_cast<int>((static_cast<std::int64_t>(n) * raw) >> 31);
+}
+
+// next(n) otherwise keeps value = raw mod n only when the whole block of n
+// values starting at raw - value fits in the 31-bit range.
+inline bool blockFits(std::int64_t raw, std::int64_t value, int n) {
+  constexpr std::int64_t largestRaw = 0x7FFFFFFF;
+  return raw - value + (n - 1) <= largestRaw;
+}
+
+}  // namespace umpira::detail
+
 class random_t {
  public:
   static constexpr std::uint64_t defaultSeed = 0x363296344BF00A53ULL;
@@ -27,15 +51,14 @@ class random_t {
 
   // A value in [0, n - 1].
   int next(int n) {
+    using namespace umpira::detail;
     // Tested first, so that a draw does not build the message text.
-    if (n <= 0) ensure(false, "random_t::next(int n): n must be positive");
-    if ((n & -n) == n) return static_cast<int>((static_cast<std::int64_t>(n) * nextRaw()) >> 31);
-    constexpr std::int64_t largestRaw = 0x7FFFFFFF;
+    if (n <= 0) refuseNonPositiveBound();
+    if (isPowerOfTwo(n)) return highBitsBelow(n, nextRaw());
     while (true) {
       std::int64_t raw = nextRaw();
       std::int64_t value = raw % n;
-      // Accept only when the whole block of n values starting at raw - value fits.
-      if (raw - value + (n - 1) <= largestRaw) return static_cast<int>(value);
+      if (blockFits(raw, value, n)) return static_cast<int>(value);
     }
   }
 
@@ -44,9 +67,50 @@ class random_t {
   int next(int from, int to) {
     auto count = static_cast<std::int32_t>(static_cast<std::uint32_t>(to) -
                                            static_cast<std::uint32_t>(from) + 1u);
-    if (count <= 0) ensure(false, "random_t::next(int n): n must be positive");
+    if (count <= 0) umpira::detail::refuseNonPositiveBound();
     return static_cast<int>(static_cast<std::int64_t>(from) + next(count));
   }
+};
+
+// next(n) for one n that is drawn from many times, as a generator's inner
+// loop does: the remainder comes from a multiplication by a reciprocal of n
+// worked out once, instead of a division on every draw. The values, the
+// raw values consumed and the failure for an n that is not positive (on the
+// first draw, not before) are those of next(n).
+class fixed_bound_t {
+ public:
+  explicit fixed_bound_t(int n) : n_(n) {
+    if (n <= 0 || umpira::detail::isPowerOfTwo(n)) return;
+    // raw / n = (raw * m) >> (31 + bits) exactly for every raw below 2^31,
+    // with m = ceil(2^(31 + bits) / n) and 2^bits >= n: the product's
+    // excess over raw / n stays below 1 / n.
+    int bits = 0;
+    while ((std::int64_t{1} << bits) < n) ++bits;
+    shift_ = 31 + bits;
+    const std::uint64_t scale = std::uint64_t{1} << shift_;
+    reciprocal_ = (scale + static_cast<std::uint64_t>(n) - 1) / static_cast<std::uint64_t>(n);
+  }
+
+  int bound() const { return n_; }
+
+  // random.next(bound()).
+  int draw(random_t& random) const {
+    using namespace umpira::detail;
+    if (n_ <= 0) refuseNonPositiveBound();
+    if (reciprocal_ == 0) return highBitsBelow(n_, random.nextRaw());
+    while (true) {
+      const std::int64_t raw = random.nextRaw();
+      const auto quotient =
+          static_cast<std::int64_t>((static_cast<std::uint64_t>(raw) * reciprocal_) >> shift_);
+      const std::int64_t value = raw - quotient * n_;
+      if (blockFits(raw, value, n_)) return static_cast<int>(value);
+    }
+  }
+
+ private:
+  int n_;
+  std::uint64_t reciprocal_ = 0;  // 0 for a power of two, or an n that is not positive
+  int shift_ = 0;
 };
 
 inline random_t rnd;

@@ -79,6 +79,80 @@ TEST(AnswerMaker, WorkedExamplesOfTheSweepOrder) {
   }
 }
 
+// Any segments, repeats and single points included: ends from a small range.
+std::vector<Segment> anySegments(int n, int range, random_t& source) {
+  std::vector<Segment> list;
+  for (int i = 0; i < n; ++i) {
+    const int l = source.next(range), r = source.next(range);
+    list.push_back({std::min(l, r), std::max(l, r)});
+  }
+  return list;
+}
+
+// The claimed answers by the draw rule in its plain form: a candidate is a
+// hit when its ends contain the segment's, and each hit is classed by a
+// range query of its own. `g` is the test's generator after the shuffle.
+AnswerList claimedByThePlainRule(const std::vector<Segment>& segments, bool largeMode, random_t g) {
+  const int n = static_cast<int>(segments.size());
+  const int hitLimit = largeMode ? kLargeHitLimit : kHitLimit;
+  OpenList list(n);
+  TreeMinFinder finder(n, segments, list);
+  AnswerList claimed(n, kNoContainer);
+  const auto drawCandidate = [&](int hits) {
+    if (!largeMode) return g.next(n);
+    return 2 * hits < hitLimit ? n / 2 + g.next(n - n / 2) : g.next(n / 2);
+  };
+  const auto close = [&](int s, int k, int p) {
+    const bool hasContainer = p != OpenList::kSentinel;
+    int outer = s, minimal = largeMode && hasContainer ? list.segmentAt(p) : s;
+    int hits = 0, misses = 0;
+    while (hits < hitLimit && misses < kMissLimit) {
+      const int c = drawCandidate(hits);
+      const Segment &candidate = segments[c], &closing = segments[s];
+      if (!hasContainer || c == s || candidate.l > closing.l || candidate.r < closing.r) {
+        ++misses;
+        continue;
+      }
+      ++hits;
+      const int rc = list.recordOf(c);
+      int& pick = isMinimalContainer(candidate, rc, k, finder) ? minimal : outer;
+      if (rc < list.recordOf(pick)) pick = c;
+    }
+    const int t = g.next(205);
+    claimed[s] = t <= 3 ? g.next(n + 1) - 1 : t == 4 ? s : t <= 100 ? outer : minimal;
+    finder.closed(k);
+  };
+  sweepEvents(
+      sortedEndPointEvents(segments), list, [&](int s, int k) { finder.opened(k, segments[s].r); },
+      close);
+  return claimed;
+}
+
+TEST(AnswerMaker, ClaimedAnswersFollowThePlainDrawRule) {
+  random_t source;
+  source.seed = 2024;
+  for (bool largeMode : {false, true}) {
+    for (int n : {1, 2, 7, 40, 300}) {
+      for (int range : {3, 8, 60, 1000000}) {
+        SCOPED_TRACE(testing::Message()
+                     << "n " << n << " range " << range << " large " << largeMode);
+        const std::vector<Segment> segments = anySegments(n, range, source);
+        rnd.seed = source.seed;
+        std::vector<Segment> expectedList = segments;
+        shuffle(expectedList.begin(), expectedList.end());
+        const random_t afterShuffle = rnd;
+        raiseSinglePoints(expectedList);
+
+        rnd.seed = source.seed;
+        std::vector<Segment> list = segments;
+        const TestAnswers answers = prepareTest(list, largeMode);
+        ASSERT_EQ(list, expectedList);
+        EXPECT_EQ(answers.claimed, claimedByThePlainRule(list, largeMode, afterShuffle));
+      }
+    }
+  }
+}
+
 // Only the shuffle moves rnd, and the list ends up in the shuffled order.
 TEST(AnswerMaker, DrawsOnlyTheShuffleFromTheSharedGenerator) {
   for (int n : {1, 2, 50, 400}) {

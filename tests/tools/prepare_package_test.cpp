@@ -802,19 +802,21 @@ TEST(StepCache, RedoesJustTheStepsWhoseProgramsOrInputsChanged) {
     std::function<void()> change;
     std::vector<std::string> options;
     std::string reused;  // the line expected, "" for none
-    bool sameTests;      // the tests and answers are those of the run before
+    bool sameFiles;      // the directory holds the bytes of the run before
   } cases[] = {
       {"the first run", [] {}, {}, "", true},
       {"nothing changed",
        [] {},
        {},
-       reused("2 of 2 generator runs (10 tests), 11 of 11 validations, 11 of 11 answers"),
+       reused("2 of 2 generator runs (10 tests), 11 of 11 validations, 11 of 11 answers, "
+              "the proof of the tests"),
        true},
       // The same bytes, so the tests' own steps are taken.
       {"a generator's program changed",
        [&] { writeCopy("# another build\n"); },
        {},
-       reused("1 of 2 generator runs (5 tests), 11 of 11 validations, 11 of 11 answers"),
+       reused("1 of 2 generator runs (5 tests), 11 of 11 validations, 11 of 11 answers, "
+              "the proof of the tests"),
        true},
       // Another seed: tests 7-11 are new.
       {"a plan line changed",
@@ -829,7 +831,7 @@ TEST(StepCache, RedoesJustTheStepsWhoseProgramsOrInputsChanged) {
          for (const auto& e : fs::directory_iterator(keptFiles)) writeFile(e.path(), "damaged");
        },
        {},
-       reused("11 of 11 validations"),
+       reused("11 of 11 validations, the proof of the tests"),
        true},
   };
   std::map<std::string, std::string> before;
@@ -841,9 +843,9 @@ TEST(StepCache, RedoesJustTheStepsWhoseProgramsOrInputsChanged) {
     const RunResult run = prepare(plan, out, options);
     ASSERT_TRUE(run.exitedWith(0)) << run.err;
     EXPECT_EQ(reusedLine(run), c.reused) << run.out;
-    const auto files = filesUnder(out / "tests");
+    const auto files = filesUnder(out);
     if (!before.empty()) {
-      EXPECT_EQ(files == before, c.sameTests);
+      EXPECT_EQ(files == before, c.sameFiles);
     }
     before = files;
   }

@@ -91,6 +91,32 @@ TEST(Shuffle, EmptyOrSingleRangeDrawsNothing) {
   EXPECT_EQ(rnd.seed, random_t::defaultSeed);
 }
 
+// A fixed bound draws what next(n) draws, raw value for raw value: powers
+// of two, the bounds of the answer maker, and bounds whose rejections are
+// frequent (just above 2^30, 2^31 / 3 + 1) or that reach the 31-bit top.
+TEST(FixedBound, DrawsAsNextDoes) {
+  random_t seeds;
+  for (int n : {1, 2, 3, 10, 16, 205, 37500, 50000, 100001, 1073741824, 1073741825, 715827883,
+                1431655765, 2000000001, 2147483646, 2147483647}) {
+    const fixed_bound_t bound(n);
+    EXPECT_EQ(bound.bound(), n);
+    random_t viaNext;
+    viaNext.seed = seeds.nextRaw();
+    random_t viaBound = viaNext;
+    for (int i = 0; i < 3000; ++i) {
+      const int expected = viaNext.next(n);
+      ASSERT_EQ(bound.draw(viaBound), expected) << "n " << n << " draw " << i;
+      ASSERT_EQ(viaBound.seed, viaNext.seed) << "n " << n << " draw " << i;
+    }
+  }
+}
+
+// Made for a bound that is never drawn from, as the answer maker does for
+// the lower half of a one-segment test: only a draw fails.
+TEST(FixedBound, NonPositiveBoundMayBeMade) {
+  for (int n : {0, -5}) EXPECT_EQ(fixed_bound_t(n).bound(), n);
+}
+
 struct SeedCase {
   std::vector<std::string> arguments;
   std::uint64_t seed;

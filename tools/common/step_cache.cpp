@@ -155,6 +155,8 @@ bool StepCache::restoreFile(const std::string& digest, const fs::path& target) {
   if (!bytes || sha256Hex(*bytes) != digest) return false;
   writeFileText(target, *bytes);
   markUsed(kept);
+  const std::lock_guard<std::mutex> lock(mutex_);
+  digests_[target] = digest;  // the steps that read it need not hash it again
   return true;
 }
 

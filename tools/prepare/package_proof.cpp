@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "coverage_collection.h"
 #include "file_text.h"
@@ -83,11 +84,25 @@ void printCoverage(const ProofRecord& record) {
   std::fflush(stdout);
 }
 
-}  // namespace
+// What the proof reads besides the program's own checks, by what each file is to it.
+std::vector<std::pair<std::string, fs::path>> proofInputs(const TestPlan& plan,
+                                                          const PrepareOptions& options,
+                                                          const fs::path& testsDir) {
+  std::vector<std::pair<std::string, fs::path>> inputs{{"validator", options.binDir / "validator"},
+                                                       {"plan", plan.path}};
+  for (int t = 1; t <= plan.total; ++t)
+    inputs.emplace_back("test " + std::to_string(t), testsDir / testFileName(t, ".dat"));
+  std::set<fs::path> badFiles;
+  std::error_code none;
+  for (const auto& e : fs::directory_iterator(options.sourceDir / "package" / "invalid", none))
+    if (e.is_regular_file()) badFiles.insert(e.path());
+  for (const fs::path& file : badFiles)
+    inputs.emplace_back("bad file " + file.filename().string(), file);
+  return inputs;
+}
 
-void proveTests(const TestPlan& plan, const PrepareOptions& options, bool judged,
-                const fs::path& testsDir, const fs::path& scratch, const fs::path& outDir,
-                StepProgress& progress) {
+ProofRecord proveAnew(const TestPlan& plan, const PrepareOptions& options, const fs::path& testsDir,
+                      const fs::path& scratch, StepProgress& progress) {
   ProofRecord proof;
   for (const PlanGroup& g : plan.groups) proof.groups.push_back({g.name, g.first, g.last});
   proof.validator = tryValidator(plan, options, testsDir, scratch, progress);
@@ -95,6 +110,22 @@ void proveTests(const TestPlan& plan, const PrepareOptions& options, bool judged
   progress.begin("describing the tests: their nesting, containers and wrong claims");
   proof.features = featuresOfTests(testsDir, plan.total, options.jobs);
   progress.end("for the report");
+  return proof;
+}
+
+}  // namespace
+
+void proveTests(const TestPlan& plan, const PrepareOptions& options, bool judged,
+                const fs::path& testsDir, const fs::path& scratch, const fs::path& outDir,
+                StepProgress& progress, ReusedSteps& reuse) {
+  const ReusedSteps::Proof made = reuse.proof(proofInputs(plan, options, testsDir), [&] {
+    return proofRecordText(proveAnew(plan, options, testsDir, scratch, progress));
+  });
+  const ProofRecord proof = proofRecordFromText(made.recordText);
+  if (made.reused) {
+    progress.begin("proving the tests");
+    progress.end("the validator and the tests are unchanged: " + proof.validator.summary());
+  }
   writeProof(proof, judged, outDir);
   printCoverage(proof);
 }

@@ -108,9 +108,9 @@ void prepare(const PrepareOptions& options) {
   }
 
   const TestCost cost = makeTests(plan, options, scratch, testsDir, progress, reuse);
+  proveTests(plan, options, judged, testsDir, scratch, staging.path(), progress, reuse);
   if (const std::string reused = reuse.reusedText(); !reused.empty())
     std::printf("%s\n", reused.c_str());
-  proveTests(plan, options, judged, testsDir, scratch, staging.path(), progress);
 
   progress.begin("writing problem.cfg, the Makefile and the sources ejudge builds");
   writeProblemConfig(options, staging.path());

@@ -137,6 +137,26 @@ void ReusedSteps::valuerCheck(const fs::path& valuer, int tests,
       });
 }
 
+ReusedSteps::Proof ReusedSteps::proof(const std::vector<std::pair<std::string, fs::path>>& inputs,
+                                      const std::function<std::string()>& prove) {
+  StepKey key = checkedStep("proof");
+  for (const auto& [name, file] : inputs) key.add(name, cache_.fileDigest(file));
+  Proof proof;
+  proof.reused = reuseOrDo(
+      proofs_, true, key,
+      [&](const StepResult& recorded) {
+        const auto text = recorded.find("record");
+        if (text == recorded.end()) return false;
+        proof.recordText = text->second;
+        return true;
+      },
+      [&] {
+        proof.recordText = prove();
+        return StepResult{{"record", proof.recordText}};
+      });
+  return proof;
+}
+
 std::string ReusedSteps::reusedText() const {
   std::vector<std::string> parts;
   auto count = [&](const Tally& tally, const std::string& what) {
@@ -147,6 +167,7 @@ std::string ReusedSteps::reusedText() const {
   count(validations_, "validations");
   count(answers_, "answers");
   if (valuerChecks_.reused > 0) parts.push_back("the valuer check");
+  if (proofs_.reused > 0) parts.push_back("the proof of the tests");
   std::string text;
   for (const std::string& part : parts) text += (text.empty() ? "reused: " : ", ") + part;
   return text.empty() ? text : text + " (their times are the ones measured when they were made)";

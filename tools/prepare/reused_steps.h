@@ -3,8 +3,10 @@
 //   a generator run   on the generator's bytes and its arguments;
 //   a validation      on the validator's bytes and the test's;
 //   an answer         on the main solution's bytes and the test's;
-//   the valuer check  on the valuer's bytes and the number of tests.
-// The last three are decided by this program's checks too, so its own
+//   the valuer check  on the valuer's bytes and the number of tests;
+//   the proof         (the validator tried on bad files, the tests' bounds and
+//                     features) on the bytes of every file it reads.
+// All but the first are decided by this program's checks too, so its own
 // bytes are part of their keys.
 #pragma once
 
@@ -47,6 +49,16 @@ class ReusedSteps {
   void valuerCheck(const std::filesystem::path& valuer, int tests,
                    const std::function<void()>& check);
 
+  struct Proof {
+    std::string recordText;
+    bool reused = false;
+  };
+  // `inputs` names each file the proof reads, by what it is to the proof
+  // (not by its path, which differs from run to run); `prove` returns the
+  // proof's record as text, or throws when the tests fail it.
+  Proof proof(const std::vector<std::pair<std::string, std::filesystem::path>>& inputs,
+              const std::function<std::string()>& prove);
+
   // "reused: 4 of 4 generator runs (34 tests), 35 of 35 validations, ...",
   // with a word that the times shown are the recorded ones;
   // or "" when nothing was reused.
@@ -66,6 +78,6 @@ class ReusedSteps {
 
   StepCache& cache_;
   const bool generatorsAnew_;
-  Tally generatorRuns_, validations_, answers_, valuerChecks_;
+  Tally generatorRuns_, validations_, answers_, valuerChecks_, proofs_;
   std::atomic<int> reusedTests_{0};  // made by the generator runs reused
 };
