@@ -583,10 +583,10 @@ TEST(SourceExport, FollowsQuotedIncludesAndRefusesWhatEjudgeCouldNotBuild) {
          (repo / "one.plan").string(), "--out", out.string(), "--no-judge", "--no-valuer-check"});
     if (c.message.empty()) {
       ASSERT_TRUE(run.exitedWith(0)) << run.err;
-      EXPECT_EQ(namesIn(out),
-                (std::vector<std::string>{"Makefile", "common.h", "groups.h", "model.h",
-                                          "problem.cfg", "proof.txt", "report.md", "serve.cfg",
-                                          "solution.cpp", "tests", "validator.cpp", "valuer.cpp"}));
+      EXPECT_EQ(namesIn(out), (std::vector<std::string>{
+                                  "Makefile", "common.h", "groups.h", "model.h", "problem.cfg",
+                                  "proof.txt", "report.html", "report.md", "serve.cfg",
+                                  "solution.cpp", "tests", "validator.cpp", "valuer.cpp"}));
       EXPECT_EQ(readFile(out / "groups.h"), files["valuer/groups.h"]);
       // The program itself sits inside the language check, headers as they are.
       const std::string solution = readFile(out / "solution.cpp");
@@ -650,8 +650,8 @@ TEST_F(PreviousPackage, FailedJudgingKeepsTheJudgedDirectoryAsideAndInstallsNoth
       prepareAgain({"--judge", "--bin-dir",
                     binWith(work_ / "passing", {{"judge_solutions", "exit 0"}}).string()});
   EXPECT_TRUE(passed.exitedWith(0)) << passed.err;
-  EXPECT_NE(passed.out.find("Report: " + out_.string() + "/report.md and " + out_.string() +
-                            "/report.svg\n"),
+  EXPECT_NE(passed.out.find("Report: " + out_.string() + "/report.md, " + out_.string() +
+                            "/report.svg and " + out_.string() + "/report.html\n"),
             std::string::npos)
       << passed.out;
   EXPECT_EQ(namesIn(out_.parent_path()), std::vector<std::string>{"quelmar"});

@@ -17,6 +17,7 @@
 #include "parallel.h"
 #include "problem_contract.h"
 #include "problem_directory.h"
+#include "proof_html.h"
 #include "proof_markdown.h"
 #include "proof_record.h"
 #include "reused_runs.h"
@@ -105,13 +106,21 @@ void scoreAndCheck(std::vector<SolutionResult>& results,
 void report(const std::vector<SolutionResult>& results, const Expectations& expectations,
             const ProblemDirectory& problem, bool staged) {
   std::printf("\n%s", textTable(results, expectations.groups).c_str());
-  writeFileText(problem.root / "report.svg", svgChart(results, problem));
+  const std::string chart = svgChart(results, problem);
+  writeFileText(problem.root / "report.svg", chart);
   std::string markdown = markdownReport(results, expectations.groups, problem, "report.svg");
-  if (const auto proof = loadProofRecord(problem.root)) markdown += proofMarkdown(*proof);
+  auto sections = judgingSections(results, expectations.groups, problem, chart);
+  if (const auto proof = loadProofRecord(problem.root)) {
+    markdown += proofMarkdown(*proof);
+    for (ReportSection& s : proofSections(*proof, problem.root / "tests"))
+      sections.push_back(std::move(s));
+  }
   writeFileText(problem.root / "report.md", markdown);
+  writeFileText(problem.root / "report.html",
+                reportPage("The solutions against the tests, and the tests", sections));
   if (!staged)
-    std::printf("\nReport: %s and %s\n", (problem.root / "report.md").c_str(),
-                (problem.root / "report.svg").c_str());
+    std::printf("\nReport: %s, %s and %s\n", (problem.root / "report.md").c_str(),
+                (problem.root / "report.svg").c_str(), (problem.root / "report.html").c_str());
 }
 
 int judge(const JudgeOptions& o) {
