@@ -287,6 +287,15 @@ TEST_F(JudgeSolutions, TakesARunFromTheCacheOnlyWhileNothingItDependsOnChanged) 
     }
     reportBefore = report;
   }
+  // beta breaks its expectations: its runs are made again next time, while
+  // alpha's stay reused. (beta is the program alpha was when judged under
+  // these limits, so its runs come from the cache at first.)
+  for (const char* reusedRuns : {"10 of 10", "5 of 10"}) {
+    SCOPED_TRACE(reusedRuns);
+    const RunResult r = judge({"--cache", cache.string()});
+    EXPECT_TRUE(r.exitedWith(1)) << r.out << r.err;
+    EXPECT_TRUE(contains(r.out, "\nreused: " + std::string(reusedRuns) + reused + "\n")) << r.out;
+  }
 }
 
 // At the limit of a user's processes (ulimit -u) a thread cannot start: the

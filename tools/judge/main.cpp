@@ -149,9 +149,13 @@ int judge(const JudgeOptions& o) {
   auto results = runEverySolution(solutions, problem, o, work.path(), reuse);
   if (const std::string reused = reuse.reusedText(); !reused.empty())
     std::printf("%s\n", reused.c_str());
+  scoreAndCheck(results, solutions, expectations, o, work.path());
+  // A solution that broke its expectations is judged anew next time, so
+  // that a run spoilt by a busy machine is not kept as its result.
+  for (const SolutionResult& r : results)
+    if (!r.broken.empty()) reuse.forgetRunsOf(o.bin / r.solution);
   // A judging of some solutions only leaves the others' runs in place.
   if (o.solutions.empty()) reuse.dropUnused();
-  scoreAndCheck(results, solutions, expectations, o, work.path());
   report(results, expectations, problem, o.staged);
 
   const bool held = std::all_of(results.begin(), results.end(),
