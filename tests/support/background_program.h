@@ -2,15 +2,14 @@
 // processes that are still there afterwards.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -81,11 +80,17 @@ inline std::vector<pid_t> processesWhoseCommandStartsWith(const std::string& sta
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-    const std::string command((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-    const pid_t pid = static_cast<pid_t>(std::stol(name));
-    if (command.compare(0, start.size(), start) == 0) found.push_back(pid);
+    // A process may end while it is looked at: then it is not counted.
+    const int fd = open((entry.path() / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    std::string command(start.size(), '\0');
+    size_t got = 0;
+    for (ssize_t n;
+         got < command.size() && (n = read(fd, &command[got], command.size() - got)) > 0;)
+      got += static_cast<size_t>(n);
+    close(fd);
+    if (got == start.size() && command == start)
+      found.push_back(static_cast<pid_t>(std::stol(name)));
   }
   return found;
 }
