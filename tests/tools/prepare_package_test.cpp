@@ -837,7 +837,7 @@ TEST(StepCache, RedoesJustTheStepsWhoseProgramsOrInputsChanged) {
          for (const auto& e : fs::directory_iterator(keptFiles)) writeFile(e.path(), "damaged");
        },
        {},
-       reused("11 of 11 validations, the proof of the tests"),
+       "reused: 11 of 11 validations, the proof of the tests",
        true},
   };
   std::map<std::string, std::string> before;
