@@ -9,6 +9,7 @@
 #include "ejudge_files.h"
 #include "ejudge_settings.h"
 #include "file_text.h"
+#include "live_runs.h"
 #include "number_text.h"
 #include "output_lock.h"
 #include "package_programs.h"
@@ -53,6 +54,9 @@ ProcessEnd runJudgeSolutions(const PrepareOptions& options, const fs::path& stag
   spec.args.insert(spec.args.end(), extra.begin(), extra.end());
   spec.sharesOutput = true;
   spec.ownGroup = false;  // Ctrl-C stops it with the preparation
+  // An interrupt sent to this process alone reaches it too, and waits for it
+  // to end its runs and remove its folders.
+  spec.onInterrupt = live_runs::Ending::Forward;
   return runProcess(spec);
 }
 
@@ -190,6 +194,7 @@ void prepare(const PrepareOptions& options) {
 int main(int argc, char** argv) {
   const PrepareOptions options = parsePrepareOptions(argc, argv);
   try {
+    live_runs::endRunsOnInterrupt();
     prepare(options);
   } catch (const std::exception& e) {
     std::fflush(stdout);
