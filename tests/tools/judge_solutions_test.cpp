@@ -146,6 +146,18 @@ TEST_F(JudgeSolutions, FeedsTheValuerEjudgeResultLinesAndReportsTheTable) {
   EXPECT_TRUE(contains(readFile(dir_ / "problem" / "report.svg"), ">time limit 300 ms</text>"));
   EXPECT_TRUE(contains(svg, "<title>alpha, test 4: TL _ ms</title>"));
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+
+  // The page holds the same tables and the chart itself; a directory without
+  // a proof record has no sections of it.
+  const std::string html = readFile(dir_ / "problem" / "report.html");
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>\n", 0), 0u);
+  EXPECT_TRUE(contains(withoutTimes(html),
+                       "<tr><td>alpha</td><td>OK _ ms</td><td>1 WA, 1 TL, 1 "
+                       "ML, 1 RE _ ms</td><td>1</td><td>held</td></tr>"))
+      << html;
+  EXPECT_TRUE(contains(html, "<section id=\"time-chart\">\n<h2>CPU time per test against n</h2>\n" +
+                                 readFile(dir_ / "problem" / "report.svg") + "</section>"));
+  EXPECT_FALSE(contains(html, "<section id=\"validator\">"));
 }
 
 TEST_F(JudgeSolutions, FailsWhenAnExpectationDoesNotHold) {
@@ -265,6 +277,15 @@ TEST_F(JudgeSolutions, TakesARunFromTheCacheOnlyWhileNothingItDependsOnChanged) 
       EXPECT_EQ(report, reportBefore);
     }
     reportBefore = report;
+  }
+  // beta breaks its expectations: its runs are made again next time, while
+  // alpha's stay reused. (beta is the program alpha was when judged under
+  // these limits, so its runs come from the cache at first.)
+  for (const char* reusedRuns : {"10 of 10", "5 of 10"}) {
+    SCOPED_TRACE(reusedRuns);
+    const RunResult r = judge({"--cache", cache.string()});
+    EXPECT_TRUE(r.exitedWith(1)) << r.out << r.err;
+    EXPECT_TRUE(contains(r.out, "\nreused: " + std::string(reusedRuns) + reused + "\n")) << r.out;
   }
 }
 

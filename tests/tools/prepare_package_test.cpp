@@ -576,10 +576,10 @@ TEST(SourceExport, FollowsQuotedIncludesAndRefusesWhatEjudgeCouldNotBuild) {
          (repo / "one.plan").string(), "--out", out.string(), "--no-judge", "--no-valuer-check"});
     if (c.message.empty()) {
       ASSERT_TRUE(run.exitedWith(0)) << run.err;
-      EXPECT_EQ(namesIn(out),
-                (std::vector<std::string>{"Makefile", "common.h", "groups.h", "model.h",
-                                          "problem.cfg", "proof.txt", "report.md", "serve.cfg",
-                                          "solution.cpp", "tests", "validator.cpp", "valuer.cpp"}));
+      EXPECT_EQ(namesIn(out), (std::vector<std::string>{
+                                  "Makefile", "common.h", "groups.h", "model.h", "problem.cfg",
+                                  "proof.txt", "report.html", "report.md", "serve.cfg",
+                                  "solution.cpp", "tests", "validator.cpp", "valuer.cpp"}));
       EXPECT_EQ(readFile(out / "groups.h"), files["valuer/groups.h"]);
       // The program itself sits inside the language check, headers as they are.
       const std::string solution = readFile(out / "solution.cpp");
@@ -643,19 +643,22 @@ TEST_F(PreviousPackage, FailedJudgingKeepsTheJudgedDirectoryAsideAndInstallsNoth
       prepareAgain({"--judge", "--bin-dir",
                     binWith(work_ / "passing", {{"judge_solutions", "exit 0"}}).string()});
   EXPECT_TRUE(passed.exitedWith(0)) << passed.err;
-  EXPECT_NE(passed.out.find("Report: " + out_.string() + "/report.md and " + out_.string() +
-                            "/report.svg\n"),
+  EXPECT_NE(passed.out.find("Report: " + out_.string() + "/report.md, " + out_.string() +
+                            "/report.svg and " + out_.string() + "/report.html\n"),
             std::string::npos)
       << passed.out;
   EXPECT_EQ(namesIn(out_.parent_path()), std::vector<std::string>{"quelmar"});
 }
 
-// An exclusive lock on TARGET.lock, as a preparation holds it.
+// An exclusive lock on TARGET.lock, as a preparation holds it: with the
+// holder's process number on a line.
 class HeldLock {
  public:
   explicit HeldLock(const fs::path& target) : file_(target.string() + ".lock") {
     fd_ = open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0 || flock(fd_, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + file_);
+    const std::string pid = std::to_string(getpid()) + "\n";
+    if (fd_ < 0 || flock(fd_, LOCK_EX) != 0 || write(fd_, pid.data(), pid.size()) < 0)
+      throw std::runtime_error("cannot lock " + file_);
   }
   ~HeldLock() { release(); }
   void release() {
@@ -685,9 +688,11 @@ TEST_F(PreviousPackage, SecondPreparationIntoTheSameFolderFailsAtOnceNamingIt) {
   HeldLock lock(out_);
   const RunResult run = prepareAgain({});
   EXPECT_TRUE(run.exitedWith(1));
-  EXPECT_NE(run.err.find("another preparation is writing " + out_.string() + " (it holds " +
-                         out_.string() + ".lock); wait for it to end, or give --wait"),
-            std::string::npos)
+  const std::string holder = " (process " + std::to_string(getpid()) + ")";
+  EXPECT_NE(
+      run.err.find("another preparation" + holder + " is writing " + out_.string() + " (it holds " +
+                   out_.string() + ".lock); wait for it to end, or give --wait"),
+      std::string::npos)
       << run.err;
   expectUntouched();
   EXPECT_EQ(namesIn(out_.parent_path()), (std::vector<std::string>{"quelmar", "quelmar.lock"}));
@@ -702,7 +707,8 @@ TEST_F(PreviousPackage, WithWaitTheSecondPreparationRunsOnceTheFirstHasEnded) {
   lock.release();
   const RunResult run = second.get();
   EXPECT_TRUE(run.exitedWith(0)) << run.err;
-  EXPECT_NE(run.out.find("waiting for another preparation, which is writing " + out_.string()),
+  EXPECT_NE(run.out.find("waiting for another preparation (process " + std::to_string(getpid()) +
+                         "), which is writing " + out_.string()),
             std::string::npos)
       << run.out;
   expectUntouched();  // the same plan makes the same bytes
@@ -798,7 +804,7 @@ TEST(StepCache, RedoesJustTheStepsWhoseProgramsOrInputsChanged) {
          for (const auto& e : fs::directory_iterator(keptFiles)) writeFile(e.path(), "damaged");
        },
        {},
-       reused("11 of 11 validations, the proof of the tests"),
+       "reused: 11 of 11 validations, the proof of the tests",
        true},
   };
   std::map<std::string, std::string> before;

@@ -1,5 +1,5 @@
 // The preparation proving its tests: the extra, unscored plan of the package
-// prepares on its own, with its record and report.
+// prepares on its own, with its record and reports.
 #include <gtest/gtest.h>
 
 #include "proof_record.h"
@@ -27,6 +27,12 @@ TEST(ExtraPlan, PreparesWithoutTheValuerCheckOrAJudging) {
   EXPECT_EQ(record->coverage.size(), 2u);
   EXPECT_EQ(record->validator.failures(), 0u);
   EXPECT_NE(readFile(out / "report.md").find("## The validator on bad files"), std::string::npos);
+  // The page of the proof alone: its sections and a card per test.
+  const std::string html = readFile(out / "report.html");
+  for (const char* part : {"<section id=\"validator\">", "<section id=\"coverage\">",
+                           "<figure class=\"test\" id=\"test-2\">"})
+    EXPECT_NE(html.find(part), std::string::npos) << part;
+  EXPECT_EQ(html.find("<section id=\"solutions\">"), std::string::npos);
 }
 
 }  // namespace

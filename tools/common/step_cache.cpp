@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "char_escapes.h"
 #include "file_text.h"
 #include "sha256.h"
 
@@ -19,18 +20,7 @@ const char kDigestLine[] = "digest ";
 // A name or a value as one word of a line: backslashes, blanks and line
 // ends written as escapes.
 std::string escaped(const std::string& value) {
-  std::string text;
-  for (char c : value) {
-    if (c == '\\')
-      text += "\\\\";
-    else if (c == '\n')
-      text += "\\n";
-    else if (c == ' ')
-      text += "\\s";
-    else
-      text += c;
-  }
-  return text;
+  return withEscapes(value, {{'\\', "\\\\"}, {'\n', "\\n"}, {' ', "\\s"}});
 }
 
 std::string unescaped(const std::string& text) {
@@ -99,15 +89,23 @@ void StepCache::markUsed(const fs::path& entry) {
   used_.insert(entry);
 }
 
-std::string StepCache::fileDigest(const fs::path& file) {
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    if (const auto known = digests_.find(file); known != digests_.end()) return known->second;
-  }
-  const std::string digest = fileSha256(file);
+std::shared_ptr<StepCache::Digest> StepCache::digestEntry(const fs::path& file) {
   const std::lock_guard<std::mutex> lock(mutex_);
-  digests_[file] = digest;
-  return digest;
+  std::shared_ptr<Digest>& entry = digests_[file];
+  if (!entry) entry = std::make_shared<Digest>();
+  return entry;
+}
+
+std::string StepCache::fileDigest(const fs::path& file) {
+  const std::shared_ptr<Digest> entry = digestEntry(file);
+  std::call_once(entry->once, [&] { entry->value = fileSha256(file); });
+  return entry->value;
+}
+
+// What was just written or read whole need not be hashed again.
+void StepCache::noteDigest(const fs::path& file, const std::string& digest) {
+  const std::shared_ptr<Digest> entry = digestEntry(file);
+  std::call_once(entry->once, [&] { entry->value = digest; });
 }
 
 // A temporary file beside the target, named uniquely among the threads and
@@ -142,10 +140,19 @@ void StepCache::remember(const StepKey& key, const StepResult& result) {
   writeInPlace(recordPath(sha256Hex(key.text())), recordText(key, result));
 }
 
+void StepCache::forget(const StepKey& key) {
+  const fs::path record = recordPath(sha256Hex(key.text()));
+  std::error_code none;
+  fs::remove(record, none);
+  const std::lock_guard<std::mutex> lock(mutex_);
+  used_.erase(record);
+}
+
 std::string StepCache::keepFile(const fs::path& file) {
   const std::string bytes = readFileText(file);
   const std::string digest = sha256Hex(bytes);
   writeInPlace(keptPath(digest), bytes);
+  noteDigest(file, digest);
   return digest;
 }
 
@@ -155,8 +162,7 @@ bool StepCache::restoreFile(const std::string& digest, const fs::path& target) {
   if (!bytes || sha256Hex(*bytes) != digest) return false;
   writeFileText(target, *bytes);
   markUsed(kept);
-  const std::lock_guard<std::mutex> lock(mutex_);
-  digests_[target] = digest;  // the steps that read it need not hash it again
+  noteDigest(target, digest);
   return true;
 }
 

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -55,6 +56,8 @@ class StepCache {
   // (none recorded, the record damaged, or Mode::Redo).
   std::optional<StepResult> find(const StepKey& key);
   void remember(const StepKey& key, const StepResult& result);
+  // Removes the record of the key, if any: the step is done again next time.
+  void forget(const StepKey& key);
 
   // Keeps a copy of `file`; returns the digest it is restored by.
   std::string keepFile(const std::filesystem::path& file);
@@ -75,7 +78,16 @@ class StepCache {
 
   std::filesystem::path dir_;
   Mode mode_;
+  // A file's digest, computed by the first thread that asks for it while
+  // the others wait, as the runs of one test on every solution would.
+  struct Digest {
+    std::once_flag once;
+    std::string value;
+  };
+  std::shared_ptr<Digest> digestEntry(const std::filesystem::path& file);
+  void noteDigest(const std::filesystem::path& file, const std::string& digest);
+
   std::mutex mutex_;  // guards the two below
-  std::map<std::filesystem::path, std::string> digests_;
+  std::map<std::filesystem::path, std::shared_ptr<Digest>> digests_;
   std::set<std::filesystem::path> used_;
 };

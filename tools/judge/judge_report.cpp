@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <map>
 
+#include "markup.h"
+#include "text_columns.h"
+
 namespace {
 
-using Row = std::vector<std::string>;
+using Row = TableRow;
 
 std::string expectationCell(const SolutionResult& r) {
   return r.broken.empty() ? "held" : "BROKEN";
@@ -31,31 +34,7 @@ Row resultRow(const SolutionResult& r, const std::vector<PlanGroup>& groups) {
 
 std::string brokenList(const std::vector<SolutionResult>& results, const std::string& bullet) {
   std::string text;
-  for (const auto& r : results)
-    for (const auto& b : r.broken) text += bullet + r.solution + ": " + b + "\n";
-  return text;
-}
-
-std::string escapeXml(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '&')
-      out += "&amp;";
-    else if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else if (c == '"')
-      out += "&quot;";
-    else
-      out += c;
-  }
-  return out;
-}
-
-std::string fixed(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
+  for (const auto& b : brokenExpectationLines(results)) text += bullet + b + "\n";
   return text;
 }
 
@@ -72,18 +51,63 @@ double niceStep(double range) {
 std::string runDetails(const std::vector<SolutionResult>& results,
                        const ProblemDirectory& problem) {
   std::string text;
-  for (const auto& r : results)
-    for (const auto& test : problem.tests) {
-      const RunOutcome& o = r.outcomes.at(test.number - 1);
-      if (o.verdict == Verdict::Ok) continue;
-      text += "- " + r.solution + ", test " + std::to_string(test.number) + ": " +
-              verdictName(o.verdict) + ", " + std::to_string(o.cpuMillis) + " ms, " +
-              std::to_string(o.peakKib) + " KiB" + (o.detail.empty() ? "" : ", " + o.detail) + "\n";
-    }
+  for (const auto& run : runsThatDidNotPass(results, problem)) text += "- " + run + "\n";
   return text.empty() ? "" : "\n## Runs that did not pass\n\n" + text;
 }
 
 }  // namespace
+
+std::vector<std::string> brokenExpectationLines(const std::vector<SolutionResult>& results) {
+  std::vector<std::string> texts;
+  for (const auto& r : results)
+    for (const auto& b : r.broken) texts.push_back(r.solution + ": " + b);
+  return texts;
+}
+
+std::vector<std::string> runsThatDidNotPass(const std::vector<SolutionResult>& results,
+                                            const ProblemDirectory& problem) {
+  std::vector<std::string> runs;
+  for (const auto& r : results)
+    for (const auto& test : problem.tests) {
+      const RunOutcome& o = r.outcomes.at(test.number - 1);
+      if (o.verdict == Verdict::Ok) continue;
+      runs.push_back(r.solution + ", test " + std::to_string(test.number) + ": " +
+                     verdictName(o.verdict) + ", " + std::to_string(o.cpuMillis) + " ms, " +
+                     std::to_string(o.peakKib) + " KiB" +
+                     (o.detail.empty() ? "" : ", " + o.detail));
+    }
+  return runs;
+}
+
+std::vector<Row> summaryRows(const std::vector<SolutionResult>& results,
+                             const std::vector<PlanGroup>& groups) {
+  std::vector<Row> rows{headerRow(groups)};
+  for (const auto& r : results) rows.push_back(resultRow(r, groups));
+  return rows;
+}
+
+std::vector<Row> everyTestRows(const std::vector<SolutionResult>& results,
+                               const ProblemDirectory& problem) {
+  Row header{"test", "n"};
+  for (const auto& r : results) header.push_back(r.solution);
+  std::vector<Row> rows{header};
+  for (const auto& test : problem.tests) {
+    Row row{std::to_string(test.number), std::to_string(test.size)};
+    for (const auto& r : results) {
+      const RunOutcome& o = r.outcomes.at(test.number - 1);
+      row.push_back(std::string(verdictName(o.verdict)) + " " + std::to_string(o.cpuMillis));
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string limitsSentence(const ProblemDirectory& problem) {
+  return "Time limit " + std::to_string(problem.limits.timeMillis) +
+         " ms of CPU time, memory limit " +
+         std::to_string(problem.limits.memoryBytes / (1024 * 1024)) + " MiB, " +
+         std::to_string(problem.tests.size()) + " tests.";
+}
 
 std::string groupCell(const std::vector<RunOutcome>& outcomes, const PlanGroup& group) {
   std::map<Verdict, int> counts;
@@ -105,19 +129,7 @@ std::string groupCell(const std::vector<RunOutcome>& outcomes, const PlanGroup& 
 
 std::string textTable(const std::vector<SolutionResult>& results,
                       const std::vector<PlanGroup>& groups) {
-  std::vector<Row> rows{headerRow(groups)};
-  for (const auto& r : results) rows.push_back(resultRow(r, groups));
-  std::vector<size_t> width(rows[0].size(), 0);
-  for (const auto& row : rows)
-    for (size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], row[c].size());
-  std::string text;
-  for (const auto& row : rows) {
-    std::string line;
-    for (size_t c = 0; c < row.size(); ++c)
-      line += row[c] + std::string(width[c] - row[c].size() + 2, ' ');
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line + "\n";
-  }
+  std::string text = alignedColumns(summaryRows(results, groups));
   const std::string broken = brokenList(results, "  ");
   if (!broken.empty()) text += "\nExpectations that did not hold:\n" + broken;
   return text;
@@ -126,38 +138,28 @@ std::string textTable(const std::vector<SolutionResult>& results,
 std::string markdownReport(const std::vector<SolutionResult>& results,
                            const std::vector<PlanGroup>& groups, const ProblemDirectory& problem,
                            const std::string& chartFile) {
-  std::string md = "# Solutions against the tests\n\n";
-  md += "Time limit " + std::to_string(problem.limits.timeMillis) +
-        " ms of CPU time, memory limit " +
-        std::to_string(problem.limits.memoryBytes / (1024 * 1024)) + " MiB, " +
-        std::to_string(problem.tests.size()) +
-        " tests. Each cell: the group's verdicts and its slowest CPU time.\n\n";
-  auto markdownRow = [](const Row& row) {
-    std::string line = "|";
-    for (const auto& cell : row) line += " " + cell + " |";
-    return line + "\n";
+  auto markdownTable = [](const std::vector<Row>& rows) {
+    std::string table;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      table += "|";
+      for (const auto& cell : rows[r]) table += " " + cell + " |";
+      table += "\n";
+      if (r == 0) {
+        table += "|";
+        for (size_t c = 0; c < rows[0].size(); ++c) table += " --- |";
+        table += "\n";
+      }
+    }
+    return table;
   };
-  const Row header = headerRow(groups);
-  md += markdownRow(header);
-  md += markdownRow(Row(header.size(), "---"));
-  for (const auto& r : results) md += markdownRow(resultRow(r, groups));
+  std::string md = "# Solutions against the tests\n\n" + limitsSentence(problem) +
+                   " Each cell: the group's verdicts and its slowest CPU time.\n\n";
+  md += markdownTable(summaryRows(results, groups));
   const std::string broken = brokenList(results, "- ");
   md += broken.empty() ? "\nEvery expectation held.\n"
                        : "\n## Expectations that did not hold\n\n" + broken;
-
   md += "\n## Every test\n\nVerdict and CPU time in ms.\n\n";
-  Row testHeader{"test", "n"};
-  for (const auto& r : results) testHeader.push_back(r.solution);
-  md += markdownRow(testHeader);
-  md += markdownRow(Row(testHeader.size(), "---"));
-  for (const auto& test : problem.tests) {
-    Row row{std::to_string(test.number), std::to_string(test.size)};
-    for (const auto& r : results) {
-      const RunOutcome& o = r.outcomes.at(test.number - 1);
-      row.push_back(std::string(verdictName(o.verdict)) + " " + std::to_string(o.cpuMillis));
-    }
-    md += markdownRow(row);
-  }
+  md += markdownTable(everyTestRows(results, problem));
   md += "\n![CPU time per test against n](" + chartFile + ")\n";
   md += runDetails(results, problem);
   return md;
@@ -179,39 +181,40 @@ std::string svgChart(const std::vector<SolutionResult>& results, const ProblemDi
   auto x = [&](long n) { return left + plotW * std::log10(std::max(1L, n)) / xMax; };
   auto y = [&](double ms) { return top + plotH * (1 - ms / yMax); };
 
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + fixed(width) +
-                    "\" height=\"" + fixed(height) +
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + fixedPoint(width) +
+                    "\" height=\"" + fixedPoint(height) +
                     "\" font-family=\"sans-serif\" font-size=\"12\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  svg += "<text x=\"" + fixed(left) +
+  svg += "<text x=\"" + fixedPoint(left) +
          "\" y=\"24\" font-size=\"15\">CPU time per test against n</text>\n";
-  svg += "<rect x=\"" + fixed(left) + "\" y=\"" + fixed(top) + "\" width=\"" + fixed(plotW) +
-         "\" height=\"" + fixed(plotH) + "\" fill=\"none\" stroke=\"#444\"/>\n";
+  svg += "<rect x=\"" + fixedPoint(left) + "\" y=\"" + fixedPoint(top) + "\" width=\"" +
+         fixedPoint(plotW) + "\" height=\"" + fixedPoint(plotH) +
+         "\" fill=\"none\" stroke=\"#444\"/>\n";
   for (int p = 0; p <= xMax; ++p) {
     const double px = x(static_cast<long>(std::pow(10.0, p)));
-    svg += "<line x1=\"" + fixed(px) + "\" y1=\"" + fixed(top) + "\" x2=\"" + fixed(px) +
-           "\" y2=\"" + fixed(top + plotH) + "\" stroke=\"#ddd\"/>\n";
-    svg += "<text x=\"" + fixed(px) + "\" y=\"" + fixed(top + plotH + 18) +
+    svg += "<line x1=\"" + fixedPoint(px) + "\" y1=\"" + fixedPoint(top) + "\" x2=\"" +
+           fixedPoint(px) + "\" y2=\"" + fixedPoint(top + plotH) + "\" stroke=\"#ddd\"/>\n";
+    svg += "<text x=\"" + fixedPoint(px) + "\" y=\"" + fixedPoint(top + plotH + 18) +
            "\" text-anchor=\"middle\">1e" + std::to_string(p) + "</text>\n";
   }
   const double step = niceStep(yMax);
   for (double ms = 0; ms <= yMax; ms += step) {
-    svg += "<line x1=\"" + fixed(left) + "\" y1=\"" + fixed(y(ms)) + "\" x2=\"" +
-           fixed(left + plotW) + "\" y2=\"" + fixed(y(ms)) + "\" stroke=\"#eee\"/>\n";
-    svg += "<text x=\"" + fixed(left - 6) + "\" y=\"" + fixed(y(ms) + 4) +
+    svg += "<line x1=\"" + fixedPoint(left) + "\" y1=\"" + fixedPoint(y(ms)) + "\" x2=\"" +
+           fixedPoint(left + plotW) + "\" y2=\"" + fixedPoint(y(ms)) + "\" stroke=\"#eee\"/>\n";
+    svg += "<text x=\"" + fixedPoint(left - 6) + "\" y=\"" + fixedPoint(y(ms) + 4) +
            "\" text-anchor=\"end\">" + std::to_string(static_cast<long>(ms)) + "</text>\n";
   }
-  svg += "<text x=\"" + fixed(left + plotW / 2) + "\" y=\"" + fixed(height - 12) +
+  svg += "<text x=\"" + fixedPoint(left + plotW / 2) + "\" y=\"" + fixedPoint(height - 12) +
          "\" text-anchor=\"middle\">n (segments in the test)</text>\n";
-  svg += "<text x=\"16\" y=\"" + fixed(top + plotH / 2) +
-         "\" text-anchor=\"middle\" transform=\"rotate(-90 16 " + fixed(top + plotH / 2) +
+  svg += "<text x=\"16\" y=\"" + fixedPoint(top + plotH / 2) +
+         "\" text-anchor=\"middle\" transform=\"rotate(-90 16 " + fixedPoint(top + plotH / 2) +
          ")\">CPU time, ms</text>\n";
 
   const double limitY = y(static_cast<double>(problem.limits.timeMillis));
-  svg += "<line x1=\"" + fixed(left) + "\" y1=\"" + fixed(limitY) + "\" x2=\"" +
-         fixed(left + plotW) + "\" y2=\"" + fixed(limitY) +
+  svg += "<line x1=\"" + fixedPoint(left) + "\" y1=\"" + fixedPoint(limitY) + "\" x2=\"" +
+         fixedPoint(left + plotW) + "\" y2=\"" + fixedPoint(limitY) +
          "\" stroke=\"#d62728\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"/>\n";
-  svg += "<text x=\"" + fixed(left + 4) + "\" y=\"" + fixed(limitY - 5) +
+  svg += "<text x=\"" + fixedPoint(left + 4) + "\" y=\"" + fixedPoint(limitY - 5) +
          "\" fill=\"#d62728\">time limit " + std::to_string(problem.limits.timeMillis) +
          " ms</text>\n";
 
@@ -221,17 +224,17 @@ std::string svgChart(const std::vector<SolutionResult>& results, const ProblemDi
     const double shift = (static_cast<double>(s) - (results.size() - 1) / 2.0) * 2.5;
     for (const auto& test : problem.tests) {
       const RunOutcome& o = results[s].outcomes.at(test.number - 1);
-      svg += "<circle cx=\"" + fixed(x(test.size) + shift) + "\" cy=\"" +
-             fixed(y(static_cast<double>(o.cpuMillis))) + "\" r=\"3.5\" fill=\"" + colour +
-             "\" fill-opacity=\"0.8\"><title>" + escapeXml(results[s].solution) + ", test " +
+      svg += "<circle cx=\"" + fixedPoint(x(test.size) + shift) + "\" cy=\"" +
+             fixedPoint(y(static_cast<double>(o.cpuMillis))) + "\" r=\"3.5\" fill=\"" + colour +
+             "\" fill-opacity=\"0.8\"><title>" + markupEscaped(results[s].solution) + ", test " +
              std::to_string(test.number) + ": " + verdictName(o.verdict) + " " +
              std::to_string(o.cpuMillis) + " ms</title></circle>\n";
     }
     const double ly = top + 10 + 20 * static_cast<double>(s);
-    svg += "<circle cx=\"" + fixed(left + plotW + 20) + "\" cy=\"" + fixed(ly) +
+    svg += "<circle cx=\"" + fixedPoint(left + plotW + 20) + "\" cy=\"" + fixedPoint(ly) +
            "\" r=\"5\" fill=\"" + colour + "\"/>\n";
-    svg += "<text x=\"" + fixed(left + plotW + 32) + "\" y=\"" + fixed(ly + 4) + "\">" +
-           escapeXml(results[s].solution) + "</text>\n";
+    svg += "<text x=\"" + fixedPoint(left + plotW + 32) + "\" y=\"" + fixedPoint(ly + 4) + "\">" +
+           markupEscaped(results[s].solution) + "</text>\n";
   }
   svg += "</svg>\n";
   return svg;

@@ -16,6 +16,7 @@
 #include "parallel.h"
 #include "problem_contract.h"
 #include "problem_directory.h"
+#include "proof_html.h"
 #include "proof_markdown.h"
 #include "proof_record.h"
 #include "reused_runs.h"
@@ -104,13 +105,21 @@ void scoreAndCheck(std::vector<SolutionResult>& results,
 void report(const std::vector<SolutionResult>& results, const Expectations& expectations,
             const ProblemDirectory& problem, bool staged) {
   std::printf("\n%s", textTable(results, expectations.groups).c_str());
-  writeFileText(problem.root / "report.svg", svgChart(results, problem));
+  const std::string chart = svgChart(results, problem);
+  writeFileText(problem.root / "report.svg", chart);
   std::string markdown = markdownReport(results, expectations.groups, problem, "report.svg");
-  if (const auto proof = loadProofRecord(problem.root)) markdown += proofMarkdown(*proof);
+  auto sections = judgingSections(results, expectations.groups, problem, chart);
+  if (const auto proof = loadProofRecord(problem.root)) {
+    markdown += proofMarkdown(*proof);
+    for (ReportSection& s : proofSections(*proof, problem.root / "tests"))
+      sections.push_back(std::move(s));
+  }
   writeFileText(problem.root / "report.md", markdown);
+  writeFileText(problem.root / "report.html",
+                reportPage("The solutions against the tests, and the tests", sections));
   if (!staged)
-    std::printf("\nReport: %s and %s\n", (problem.root / "report.md").c_str(),
-                (problem.root / "report.svg").c_str());
+    std::printf("\nReport: %s, %s and %s\n", (problem.root / "report.md").c_str(),
+                (problem.root / "report.svg").c_str(), (problem.root / "report.html").c_str());
 }
 
 int judge(const JudgeOptions& o) {
@@ -139,9 +148,13 @@ int judge(const JudgeOptions& o) {
   auto results = runEverySolution(solutions, problem, o, work.path(), reuse);
   if (const std::string reused = reuse.reusedText(); !reused.empty())
     std::printf("%s\n", reused.c_str());
+  scoreAndCheck(results, solutions, expectations, o, work.path());
+  // A solution that broke its expectations is judged anew next time, so
+  // that a run spoilt by a busy machine is not kept as its result.
+  for (const SolutionResult& r : results)
+    if (!r.broken.empty()) reuse.forgetRunsOf(o.bin / r.solution);
   // A judging of some solutions only leaves the others' runs in place.
   if (o.solutions.empty()) reuse.dropUnused();
-  scoreAndCheck(results, solutions, expectations, o, work.path());
   report(results, expectations, problem, o.staged);
 
   const bool held = std::all_of(results.begin(), results.end(),

@@ -43,6 +43,10 @@ RunOutcome ReusedRuns::run(const fs::path& program, const fs::path& test, const 
       .add("wall limit ms", wallLimitMillis(limits))
       .add("stopped at ms", stopMillis(limits))
       .add("output limit bytes", limits.outputBytes);
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    keys_[program].push_back(key);
+  }
   if (const auto recorded = cache_->find(key))
     if (const auto outcome = outcomeOf(*recorded)) {
       ++reused_;
@@ -58,6 +62,12 @@ std::string ReusedRuns::reusedText() const {
   if (reused_ == 0) return "";
   return "reused: " + std::to_string(reused_) + " of " + std::to_string(reused_ + made_) +
          " judging runs (their times are the ones measured when they were made)";
+}
+
+void ReusedRuns::forgetRunsOf(const fs::path& program) {
+  if (!cache_) return;
+  const std::lock_guard<std::mutex> lock(mutex_);
+  for (const StepKey& key : keys_[program]) cache_->forget(key);
 }
 
 void ReusedRuns::dropUnused() {

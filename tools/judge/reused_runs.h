@@ -6,8 +6,11 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "invoker.h"
 #include "step_cache.h"
@@ -25,10 +28,15 @@ class ReusedRuns {
   // "reused: 210 of 210 judging runs ...", or "" when none was.
   std::string reusedText() const;
 
+  // Takes back every run of `program` this judging recorded or reused.
+  void forgetRunsOf(const std::filesystem::path& program);
+
   // Drops from the cache what this judging did not use.
   void dropUnused();
 
  private:
   std::unique_ptr<StepCache> cache_;
+  std::mutex mutex_;                                            // guards keys_
+  std::map<std::filesystem::path, std::vector<StepKey>> keys_;  // by program
   std::atomic<int> reused_{0}, made_{0};
 };

@@ -7,6 +7,7 @@
 #include "coverage_collection.h"
 #include "file_text.h"
 #include "prepare_error.h"
+#include "proof_html.h"
 #include "proof_markdown.h"
 #include "proof_record.h"
 #include "test_files.h"
@@ -46,12 +47,15 @@ ValidatorTrial tryValidator(const TestPlan& plan, const PrepareOptions& options,
   return trial;
 }
 
-// proof.txt, and without a judging to come, report.md of it alone.
-void writeProof(const ProofRecord& record, bool judged, const fs::path& dir) {
+// proof.txt, and without a judging to come, report.md and report.html of it
+// alone (the judging writes them otherwise).
+void writeProof(const ProofRecord& record, bool judged, const fs::path& testsDir,
+                const fs::path& dir) {
   writeFileText(dir / kProofRecordName, proofRecordText(record));
-  if (!judged)
-    writeFileText(dir / "report.md",
-                  "# What the preparation proved of the tests\n" + proofMarkdown(record));
+  if (judged) return;
+  const std::string heading = "What the preparation proved of the tests";
+  writeFileText(dir / "report.md", "# " + heading + "\n" + proofMarkdown(record));
+  writeFileText(dir / "report.html", reportPage(heading, proofSections(record, testsDir)));
 }
 
 // Every test's bound coverage, and the table of it by group.
@@ -126,6 +130,6 @@ void proveTests(const TestPlan& plan, const PrepareOptions& options, bool judged
     progress.begin("proving the tests");
     progress.end("the validator and the tests are unchanged: " + proof.validator.summary());
   }
-  writeProof(proof, judged, outDir);
+  writeProof(proof, judged, testsDir, outDir);
   printCoverage(proof);
 }

@@ -12,8 +12,8 @@
 
 // Throws PrepareError when the validator admits a bad file or rejects one
 // with another line; writes proof.txt (and, unless the tests are `judged`
-// next, report.md) into `outDir`. Taken from `reuse` while the validator,
-// the tests and the bad files are unchanged.
+// next, report.md and report.html) into `outDir`. Taken from `reuse` while
+// the validator, the tests and the bad files are unchanged.
 void proveTests(const TestPlan& plan, const PrepareOptions& options, bool judged,
                 const std::filesystem::path& testsDir, const std::filesystem::path& scratch,
                 const std::filesystem::path& outDir, StepProgress& progress, ReusedSteps& reuse);

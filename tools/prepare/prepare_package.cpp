@@ -125,8 +125,8 @@ void prepare(const PrepareOptions& options) {
   install(staging, options.outDir);
   cache.dropUnused();
   if (judged)
-    std::printf("Report: %s and %s\n", (options.outDir / "report.md").c_str(),
-                (options.outDir / "report.svg").c_str());
+    std::printf("Report: %s, %s and %s\n", (options.outDir / "report.md").c_str(),
+                (options.outDir / "report.svg").c_str(), (options.outDir / "report.html").c_str());
 }
 
 }  // namespace
