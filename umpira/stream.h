@@ -11,6 +11,10 @@
 
 #include "platform.h"
 
+namespace umpira {
+struct Label;  // coverage.h
+}  // namespace umpira
+
 enum StreamRole : int { Input = 0, Output = 1, Answer = 2 };
 
 class InStream {
@@ -72,6 +76,12 @@ class InStream {
   long long readLong(long long min, long long max, const std::string& name = "");
   double readDouble(double min, double max, const std::string& name = "");
   double readReal(double min, double max, const std::string& name = "");
+
+  // The same, with a label under which the bound coverage records the value
+  // (coverage.h); the label enters no message.
+  int readInt(int min, int max, const std::string& name, umpira::Label label);
+  long long readLong(long long min, long long max, const std::string& name, umpira::Label label);
+  double readDouble(double min, double max, const std::string& name, umpira::Label label);
 
   // Tokens and lines checked against a pattern (pattern.h).
   std::string readLine(const std::string& ptrn, const std::string& name = "");
