@@ -1,6 +1,6 @@
 // Arbitrary bytes given to the validator's check: every input must end in an
 // admission or a verdict, never in a crash, a hang or a sanitizer report.
-#include "../validator/input_check.h"
+#include "input_check.h"
 #include "reading_fuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

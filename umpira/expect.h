@@ -10,17 +10,6 @@
 
 namespace umpira::detail {
 
-// Where the data stops for a token or a line. Lenient streams keep the old
-// byte model, in which 0xFF cannot be told from the end of the file, and in
-// which 0x1A ends a line and stands for the end where a token would begin.
-// Strict streams end only at the true end of the input.
-inline bool isEndOfData(const InStream& in, int c) {
-  return c == EOF || (!in.strictMode && c == 0xFF);
-}
-inline bool endsLine(const InStream& in, int c) {
-  return isEndOfData(in, c) || c == '\n' || c == '\r' || (!in.strictMode && c == ctrlZ);
-}
-
 // The byte in "Unexpected character" messages; the end of the file shows as 0xFF.
 inline std::string byteText(int c) {
   return std::string(1, static_cast<char>(c));
@@ -56,30 +45,16 @@ inline char InStream::expectSpace() {
   return expectChar(' ');
 }
 
-inline bool InStream::endsToken(int c) const {
-  return umpira::detail::isEndOfData(*this, c) || umpira::detail::isWhitespace(c);
-}
-
 // Lenient streams skip whitespace first; strict ones demand the token here.
 // Returns the token's first byte.
 inline int InStream::tokenStart() {
   using namespace umpira::detail;
   if (!strictMode) skipWhitespace();
   const int c = readByte();
-  if (isEndOfData(*this, c) || (!strictMode && c == ctrlZ))
+  if (endsDataWhereAnItemBegins(c))
     finish(PresentationError, "Unexpected end of file - token expected");
   if (isWhitespace(c)) finish(PresentationError, "Unexpected white-space - token expected");
   return c;
-}
-
-// Hands the token's bytes to `take`, from `first` on (already read, or left
-// unread in the block), straight as they are read; the byte that ends the
-// token (whitespace or the end of the data; 0x1A is part of a token) is
-// pushed back.
-template <typename Take>
-inline void InStream::scanTokenRest(int first, Take take, bool firstRead) {
-  if (firstRead) take(static_cast<char>(first));
-  pushBackScanned(scanWhile([this](int b) { return !endsToken(b); }, take));
 }
 
 inline std::string InStream::nextToken() {
@@ -99,14 +74,13 @@ inline std::string InStream::readToken() {
 // on a line ending in a lone CR move on.
 template <typename Take>
 inline void InStream::scanLine(Take take) {
-  using namespace umpira::detail;
   if (handle == nullptr) finish(PresentationError, "Expected line");
   const int c = readByte();
-  if (endsLine(*this, c)) {
+  if (endsLine(c)) {
     pushBackChar(c);
   } else {
     take(static_cast<char>(c));
-    pushBackScanned(scanWhile([this](int b) { return !endsLine(*this, b); }, take));
+    pushBackScanned(scanWhile([this](int b) { return !endsLine(b); }, take));
   }
   if (strictMode)
     expectEoln();

@@ -11,7 +11,6 @@
 #include <string>
 #include <utility>
 
-#include "expect.h"
 #include "outcome.h"
 #include "stream.h"
 

@@ -1,5 +1,8 @@
 // Outcomes and the one way a run ends: the verdict line, the optional report
 // file (plain or XML), closing the streams and the exit code.
+//
+// The first part needs no stream, so that every header can end a run; the
+// ending on a stream, which needs the stream's record, follows the stream.
 #pragma once
 
 #include <cstdarg>
@@ -10,7 +13,6 @@
 #include <vector>
 
 #include "platform.h"
-#include "stream.h"
 
 inline constexpr int Accepted = 0;
 inline constexpr int WrongAnswer = 1;
@@ -22,6 +24,10 @@ inline constexpr int ExtraOutput = 4;
 inline constexpr int _pc(int n) {
   return 5 + n;
 }
+
+// Report settings: empty reportFile means no report file.
+inline std::string reportFile;
+inline bool xmlReport = false;
 
 namespace umpira {
 
@@ -137,23 +143,6 @@ inline std::string formatMessage(const char* format, std::va_list arguments) {
   return buffer.data();
 }
 
-// Settles the outcome a finish on `stream` really ends with: the role check,
-// the test for output left after an accepted answer, and the unknown code.
-inline void settleOutcome(const InStream& stream, int& code, std::string& message) {
-  if (stream.role != Output && code != Fail) {
-    message += " (" + stream.streamName + ")";
-    code = Fail;
-  }
-  if (code == Accepted && !outputStream.atEofAfterBlanks()) {
-    code = ExtraOutput;
-    message = "Extra information in the output file";
-  }
-  if (code < 0) {
-    code = Fail;
-    message = "What is the code ??? ";
-  }
-}
-
 // Prints the coloured prefix; ExtraOutput is a presentation error from here on.
 inline int printPrefix(int code) {
   switch (code) {
@@ -196,11 +185,6 @@ inline bool writeReport(int code, const char* message) {
   return std::fclose(file) == 0;
 }
 
-inline void closeStreams() {
-  for (InStream* stream : {&inputStream, &outputStream, &answerStream})
-    if (stream->handle != nullptr) stream->closeFile();
-}
-
 [[noreturn]] inline void exitWith(int exitCode) {
   std::fflush(stdout);
   if (exitHook != nullptr) exitHook(exitCode);
@@ -210,37 +194,10 @@ inline void closeStreams() {
 }  // namespace detail
 }  // namespace umpira
 
-inline void InStream::finish(int outcome, const char* message) {
-  using namespace umpira;
-  int code = outcome;
-  std::string text = message;
-  detail::settleOutcome(*this, code, text);
-  code = detail::printPrefix(code);
-  if (!reportFile.empty() && !detail::writeReport(code, text.c_str())) {
-    // The report file cannot take the verdict, so the console shows the failure.
-    reportFile.clear();
-    code = detail::printPrefix(Fail);
-    text = "Can not write to Result file";
-  }
-  printColoured(colourNormal, text);
-  std::fputc('\n', stdout);
-  detail::closeStreams();
-  setConsoleColour(colourNormal);
-  if (!reportFile.empty()) std::fputs("See file to check exit message\n", stdout);
-  detail::exitWith(exitCodeOf(code));
-}
-
-inline void InStream::finish(int outcome, const std::string& message) {
-  finish(outcome, message.c_str());
-}
-
-[[noreturn]] inline void finish(int outcome, const char* message) {
-  outputStream.finish(outcome, message);
-}
-
-[[noreturn]] inline void finish(int outcome, const std::string& message) {
-  outputStream.finish(outcome, message);
-}
+// The global ending is the ending on the contestant's output (defined with
+// the stream, below).
+[[noreturn]] inline void finish(int outcome, const char* message);
+[[noreturn]] inline void finish(int outcome, const std::string& message);
 
 #if defined(__GNUC__)
 #define UMPIRA_PRINTF_FORMAT(formatIndex, firstArgument) \
@@ -275,4 +232,64 @@ inline void ensuref(bool condition, const char* format, ...) {
   std::string message = umpira::detail::formatMessage(format, arguments);
   va_end(arguments);
   finish(Fail, message);
+}
+
+#include "stream.h"
+
+namespace umpira::detail {
+
+// Settles the outcome a finish on `stream` really ends with: the role check,
+// the test for output left after an accepted answer, and the unknown code.
+inline void settleOutcome(const InStream& stream, int& code, std::string& message) {
+  if (stream.role != Output && code != Fail) {
+    message += " (" + stream.streamName + ")";
+    code = Fail;
+  }
+  if (code == Accepted && !outputStream.atEofAfterBlanks()) {
+    code = ExtraOutput;
+    message = "Extra information in the output file";
+  }
+  if (code < 0) {
+    code = Fail;
+    message = "What is the code ??? ";
+  }
+}
+
+inline void closeStreams() {
+  for (InStream* stream : {&inputStream, &outputStream, &answerStream})
+    if (stream->handle != nullptr) stream->closeFile();
+}
+
+}  // namespace umpira::detail
+
+inline void InStream::finish(int outcome, const char* message) {
+  using namespace umpira;
+  int code = outcome;
+  std::string text = message;
+  detail::settleOutcome(*this, code, text);
+  code = detail::printPrefix(code);
+  if (!reportFile.empty() && !detail::writeReport(code, text.c_str())) {
+    // The report file cannot take the verdict, so the console shows the failure.
+    reportFile.clear();
+    code = detail::printPrefix(Fail);
+    text = "Can not write to Result file";
+  }
+  printColoured(colourNormal, text);
+  std::fputc('\n', stdout);
+  detail::closeStreams();
+  setConsoleColour(colourNormal);
+  if (!reportFile.empty()) std::fputs("See file to check exit message\n", stdout);
+  detail::exitWith(exitCodeOf(code));
+}
+
+inline void InStream::finish(int outcome, const std::string& message) {
+  finish(outcome, message.c_str());
+}
+
+inline void finish(int outcome, const char* message) {
+  outputStream.finish(outcome, message);
+}
+
+inline void finish(int outcome, const std::string& message) {
+  outputStream.finish(outcome, message);
 }

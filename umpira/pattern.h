@@ -19,12 +19,13 @@
 #include "random.h"
 #include "stream.h"
 
-namespace umpira {
+// The parse steps of a pattern text live in umpira::detail; the class
+// pattern and the two readers below are what programs use.
+namespace umpira::detail {
 
 // Ends the run as Fail, quoting the piece of pattern text that could not be parsed.
 [[noreturn]] inline void failIllegalPattern(const std::string& text) {
-  ensure(false, "pattern: Illegal pattern (or part) \"" + text + "\"");
-  std::abort();  // not reached: a false condition ends the run
+  finish(Fail, "pattern: Illegal pattern (or part) \"" + text + "\"");
 }
 
 // The character at p, where a parse step needs one; past the end the text is illegal.
@@ -32,8 +33,6 @@ inline char patternCharAt(const std::string& text, std::size_t p) {
   if (p >= text.size()) failIllegalPattern(text);
   return text[p];
 }
-
-}  // namespace umpira
 
 // Whether text[i] is c, not escaped by an odd run of backslashes just before it.
 inline bool isUnescapedAt(const std::string& text, std::size_t i, char c) {
@@ -48,8 +47,6 @@ inline bool isUnescapedAt(const std::string& text, std::size_t i, char c) {
 // The characters of the element at p (one character or one "[...]" set),
 // sorted, repeats kept; p moves past the element.
 inline std::vector<signed char> parseCharSet(const std::string& text, std::size_t& p) {
-  using umpira::failIllegalPattern;
-  using umpira::patternCharAt;
   if (p >= text.size()) failIllegalPattern(text);
 
   if (!isUnescapedAt(text, p, '[')) {
@@ -111,8 +108,6 @@ inline std::vector<signed char> parseCharSet(const std::string& text, std::size_
   return list;
 }
 
-namespace umpira {
-
 // A repetition number: an integer read from the start of the piece, white space
 // and a sign allowed, the rest ignored. Values beyond 32 bits saturate.
 inline int parseRepetitionNumber(const std::string& piece, const std::string& text) {
@@ -124,12 +119,9 @@ inline int parseRepetitionNumber(const std::string& piece, const std::string& te
   return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-}  // namespace umpira
-
 // The (minCount, maxCount) of the repetition suffix at p; p moves past it.
 // No suffix means exactly once; 2147483647 stands for no upper bound.
 inline std::pair<int, int> parseRepetition(const std::string& text, std::size_t& p) {
-  using umpira::failIllegalPattern;
   const std::pair<int, int> once{1, 1};
   if (p >= text.size()) return once;
   for (auto [mark, counts] :
@@ -153,7 +145,7 @@ inline std::pair<int, int> parseRepetition(const std::string& text, std::size_t&
       continue;
     }
     if (text[p] == '\\') ++p;
-    current += umpira::patternCharAt(text, p);
+    current += patternCharAt(text, p);
     ++p;
   }
   if (!current.empty()) pieces.push_back(std::move(current));
@@ -161,12 +153,14 @@ inline std::pair<int, int> parseRepetition(const std::string& text, std::size_t&
   ++p;
 
   if (pieces.size() != 1 && pieces.size() != 2) failIllegalPattern(text);
-  const int first = umpira::parseRepetitionNumber(pieces[0], text);
+  const int first = parseRepetitionNumber(pieces[0], text);
   if (pieces.size() == 1) return {first, first};
-  const int second = umpira::parseRepetitionNumber(pieces[1], text);
+  const int second = parseRepetitionNumber(pieces[1], text);
   if (second < first) failIllegalPattern(text);
   return {first, second};
 }
+
+}  // namespace umpira::detail
 
 // A node of a parsed pattern, one of three kinds:
 //   alternatives: no characters, two or more subpatterns in the order written;
@@ -197,7 +191,7 @@ class pattern {
   int maxCount = 0;  // 2147483647: no upper bound; 0 or less: no characters
 };
 
-namespace umpira {
+namespace umpira::detail {
 
 // The text without its unescaped blanks; escaped blanks keep their backslash.
 inline std::string withoutBlanks(const std::string& text) {
@@ -234,7 +228,7 @@ inline PatternStructure scanStructure(const std::string& text) {
   return structure;
 }
 
-}  // namespace umpira
+}  // namespace umpira::detail
 
 inline pattern::pattern(const std::string& text) {
   // Each piece of text becomes a node of its own. Pieces wait on a stack, so
@@ -251,8 +245,9 @@ inline pattern::pattern(const std::string& text) {
 // Fills this node from its piece of text; the pieces of its subpatterns are
 // left on the stack, the first one on top.
 inline void pattern::parsePiece(const std::string& text, PendingPieces& pending) {
-  const std::string t = umpira::withoutBlanks(text);
-  const umpira::PatternStructure structure = umpira::scanStructure(t);
+  using namespace umpira::detail;
+  const std::string t = withoutBlanks(text);
+  const PatternStructure structure = scanStructure(t);
 
   if (!structure.bars.empty()) {
     std::vector<std::string> alternatives;
@@ -337,7 +332,7 @@ inline std::string pattern::next(random_t& rnd) const {
   }
 }
 
-namespace umpira {
+namespace umpira::detail {
 
 // The message for a token or line that does not correspond to its pattern;
 // the pattern is quoted exactly as the caller wrote it.
@@ -345,19 +340,19 @@ inline std::string patternMismatchMessage(const std::string& namedSubject,
                                           const std::string& plainSubject, const std::string& value,
                                           const std::string& ptrn, const std::string& name) {
   const std::string quotedPattern = "doesn't correspond to pattern \"" + ptrn + "\"";
-  if (name.empty())
-    return plainSubject + " \"" + detail::shortenForMessage(value) + "\" " + quotedPattern;
-  return namedSubject + " [name=" + name + "] equals to \"" + detail::shortenForMessage(value) +
-         "\", " + quotedPattern;
+  if (name.empty()) return plainSubject + " \"" + shortenForMessage(value) + "\" " + quotedPattern;
+  return namedSubject + " [name=" + name + "] equals to \"" + shortenForMessage(value) + "\", " +
+         quotedPattern;
 }
 
-}  // namespace umpira
+}  // namespace umpira::detail
 
 inline std::string InStream::readLine(const std::string& ptrn, const std::string& name) {
   const pattern checked(ptrn);  // a malformed pattern fails before anything is read
   std::string line = readLine();
   if (!checked.corresponds(line))
-    finish(PresentationError, umpira::patternMismatchMessage("Line", "Line", line, ptrn, name));
+    finish(PresentationError,
+           umpira::detail::patternMismatchMessage("Line", "Line", line, ptrn, name));
   return line;
 }
 
@@ -370,7 +365,7 @@ inline std::string InStream::nextToken(const std::string& ptrn, const std::strin
   std::string token = nextToken();
   if (!checked.corresponds(token))
     finish(PresentationError,
-           umpira::patternMismatchMessage("Token parameter", "Token", token, ptrn, name));
+           umpira::detail::patternMismatchMessage("Token parameter", "Token", token, ptrn, name));
   return token;
 }
 

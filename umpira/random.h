@@ -1,6 +1,10 @@
 // The reproducible random generator of test generators: a 48-bit linear
 // congruential generator. How many raw values each draw consumes is fixed,
 // because the generators' test files depend on it bit for bit.
+//
+// The generator comes before the library's other headers, which it includes
+// at its end for the failures it reports: the patterns, included with them,
+// draw from it.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +12,9 @@
 #include <iterator>
 #include <utility>
 
-#include "outcome.h"
-
 namespace umpira::detail {
 
-[[noreturn]] inline void refuseNonPositiveBound() {
-  finish(Fail, "random_t::next(int n): n must be positive");
-}
+[[noreturn]] inline void refuseNonPositiveBound();  // defined at the end
 
 inline bool isPowerOfTwo(int n) {
   return (n & -n) == n;
@@ -126,7 +126,13 @@ void shuffle(RandomIt first, RandomIt last) {
   }
 }
 
+#include "outcome.h"
+
 namespace umpira::detail {
+inline void refuseNonPositiveBound() {
+  finish(Fail, "random_t::next(int n): n must be positive");
+}
+
 [[noreturn]] inline void refuseSrand(unsigned) {
   finish(Fail,
          "Don't use srand(), you should use 'registerGen(argc, argv);' to initialize "

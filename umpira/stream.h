@@ -1,7 +1,8 @@
-// The reader of one text file: the record, the three global streams, the
-// report settings, and (defined in this header) the character primitives and
-// the end-of-file and end-of-line tests. The expectations, readers, pattern
-// readers, registration and ending members are defined in their own headers.
+// The reader of one text file: the record, the three global streams, and
+// (defined in this header) the character primitives, the end-of-file and
+// end-of-line tests and the scans beneath the readers. The other members are
+// defined by topic in the headers included at the end of this one, so that
+// every member this header declares is defined wherever it is included.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,13 @@
 namespace umpira {
 struct Label;  // coverage.h
 }  // namespace umpira
+
+namespace umpira::detail {
+inline bool isWhitespace(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+constexpr int ctrlZ = 0x1A;
+}  // namespace umpira::detail
 
 enum StreamRole : int { Input = 0, Output = 1, Answer = 2 };
 
@@ -112,18 +120,23 @@ class InStream {
   template <typename Keep, typename Take>
   int scanWhile(Keep keep, Take take);
   void pushBackScanned(int c);
-  bool endsDataAsByte(int c) const { return c == EOF || (!strictMode && c == 0xFF); }
   void forgetPosition();
 
+  // Where the data, an item, a token and a line stop, and the rest of a
+  // token (defined here).
+  bool isEndOfData(int c) const;
+  bool endsDataWhereAnItemBegins(int c) const;
+  bool endsToken(int c) const;
+  bool endsLine(int c) const;
+  template <typename Take>
+  void scanTokenRest(int first, Take take, bool firstRead);
+
   // Scanning in place (expect.h, numbers.h): a line, the first byte of a
-  // token after the checks before it, the rest of it, and integers.
+  // token after the checks before it, and integers.
   template <typename Take>
   void scanLine(Take take);
   int tokenStart();
   int numberStart(const char* endOfFileMessage);
-  bool endsToken(int c) const;
-  template <typename Take>
-  void scanTokenRest(int first, Take take, bool firstRead);
   int scanPlainDigits(long long& value);
   long long readIntegerToken(const char* endOfFileMessage);
   long long readOddInteger(bool negative, long long head, int c, bool cRead);
@@ -133,10 +146,6 @@ class InStream {
 inline InStream inputStream;
 inline InStream outputStream;
 inline InStream answerStream;
-
-// Report settings: empty reportFile means no report file.
-inline std::string reportFile;
-inline bool xmlReport = false;
 
 // ---- Character primitives and tests ----
 
@@ -183,16 +192,48 @@ inline int InStream::scanWhile(Keep keep, Take take) {
   }
 }
 
+// Where the data stops. Lenient streams keep the old byte model, in which
+// 0xFF cannot be told from the end of the file; strict streams end only at
+// the true end of the input. This is the one test of it.
+inline bool InStream::isEndOfData(int c) const {
+  return c == EOF || (!strictMode && c == 0xFF);
+}
+
+// Where a token would begin (and for atEof), a lenient stream's data also
+// ends at 0x1A; inside a token 0x1A is an ordinary byte.
+inline bool InStream::endsDataWhereAnItemBegins(int c) const {
+  return isEndOfData(c) || (!strictMode && c == umpira::detail::ctrlZ);
+}
+
+inline bool InStream::endsToken(int c) const {
+  return isEndOfData(c) || umpira::detail::isWhitespace(c);
+}
+
+// A lenient line also ends at 0x1A.
+inline bool InStream::endsLine(int c) const {
+  return endsDataWhereAnItemBegins(c) || c == '\n' || c == '\r';
+}
+
 // What pushBackChar does for the byte a scan stopped at: it stays unread in
 // the block (and is dropped, as the lenient byte model drops a pushed-back
 // 0xFF).
 inline void InStream::pushBackScanned(int c) {
   if (c == EOF) return;
-  if (endsDataAsByte(c)) {
+  if (isEndOfData(c)) {
     ++next_;
     return;
   }
   unreadAt_ = next_;
+}
+
+// Hands the token's bytes to `take`, from `first` on (already read, or left
+// unread in the block), straight as they are read; the byte that ends the
+// token (whitespace or the end of the data; 0x1A is part of a token) is
+// pushed back.
+template <typename Take>
+inline void InStream::scanTokenRest(int first, Take take, bool firstRead) {
+  if (firstRead) take(static_cast<char>(first));
+  pushBackScanned(scanWhile([this](int b) { return !endsToken(b); }, take));
 }
 
 inline void InStream::forgetPosition() {
@@ -214,7 +255,7 @@ inline void InStream::passChar() {
 inline void InStream::pushBackChar(int c) {
   if (c == EOF) return;
   c &= 0xFF;  // a byte kept in a signed char comes back as the same byte
-  if (endsDataAsByte(c)) return;
+  if (isEndOfData(c)) return;
   // A byte that a scan left unread is the one pushed back so far; this one
   // takes its place, as it would take the slot's.
   if (unreadAt_ == next_) {
@@ -226,17 +267,10 @@ inline void InStream::pushBackChar(int c) {
 
 inline int InStream::lookChar() {
   int c = readByte();
-  if (endsDataAsByte(c)) c = EOF;
+  if (isEndOfData(c)) c = EOF;
   pushBackChar(c);
   return c;
 }
-
-namespace umpira::detail {
-inline bool isWhitespace(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-constexpr int ctrlZ = 0x1A;
-}  // namespace umpira::detail
 
 inline void InStream::skipWhitespace() {
   const int c = readByte();
@@ -247,7 +281,7 @@ inline void InStream::skipWhitespace() {
 inline bool InStream::atEof() {
   if (!strictMode && handle == nullptr) return true;
   int c = readByte();
-  if (endsDataAsByte(c) || (!strictMode && c == umpira::detail::ctrlZ)) return true;
+  if (endsDataWhereAnItemBegins(c)) return true;
   pushBackChar(c);
   return false;
 }
@@ -261,7 +295,7 @@ inline bool InStream::atEofAfterBlanks() {
 inline bool InStream::atEoln() {
   if (!strictMode && handle == nullptr) return true;
   int c = readByte();
-  if (!strictMode && (endsDataAsByte(c) || c == umpira::detail::ctrlZ || c == '\n')) return true;
+  if (!strictMode && (endsDataWhereAnItemBegins(c) || c == '\n')) return true;
   if (c == '\r') {
     // A lone CR is not a line end; it stays consumed so that a reader moves on.
     int next = readByte();
@@ -283,3 +317,13 @@ inline bool InStream::atEolnAfterBlanks() {
     pushBackScanned(scanWhile(isBlank, [](char) {}));
   return atEoln();
 }
+
+// The members declared above and defined by topic: ending the run, binding
+// to a file, expectations and lines, numbers, the labelled readers of the
+// bound coverage, patterns.
+#include "coverage.h"
+#include "expect.h"
+#include "numbers.h"
+#include "outcome.h"
+#include "pattern.h"
+#include "registration.h"

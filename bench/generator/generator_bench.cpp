@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "generator_main.h"
+#include "problem_contract.h"
 #include "process_run.h"
 #include "run_program.h"
 
@@ -24,7 +25,6 @@ namespace {
 using testing_support::programPath;
 using testing_support::TempDir;
 
-constexpr int kR = 1000000000;
 constexpr int kRounds = 7;
 
 double secondsOf(void (*work)()) {
@@ -78,12 +78,12 @@ ProcessEnd runIn(const TempDir& dir, const std::string& program,
 }
 
 void generateLargeGroup() {
-  generateLargeShapeSet(75000, kR);
-  generateLargeShapeSet(100000, kR);
+  generateLargeShapeSet(75000, kCoordinateLimit);
+  generateLargeShapeSet(100000, kCoordinateLimit);
 }
 
 void buildOneLargeTest() {
-  buildRandom(100000, kR, -kR, true);
+  buildRandom(100000, kCoordinateLimit, -kCoordinateLimit, true);
 }
 
 void WholeRun(benchmark::State& state) {
@@ -125,7 +125,7 @@ void LargeGroupAgainstSweepSolution(benchmark::State& state) {
     round.genCpu = secondsOf(gen.cpuTime);
     round.genWall = secondsOf(gen.wallTime);
     for (int k = 1; k <= 8; ++k) {
-      std::filesystem::rename(dir / std::to_string(k), dir / "quelmar.in");
+      std::filesystem::rename(dir / std::to_string(k), dir / kTestFileName);
       const ProcessEnd sweep = runIn(dir, "sol_sweep");
       round.sweepCpu += secondsOf(sweep.cpuTime);
       round.sweepWall += secondsOf(sweep.wallTime);

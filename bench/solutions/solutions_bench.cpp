@@ -25,10 +25,13 @@
 
 #include "file_text.h"
 #include "open_list.h"
+#include "problem_contract.h"
 #include "process_run.h"
+#include "samples.h"
 #include "scratch_dir.h"
 #include "segment.h"
 #include "sweep_kit.h"
+#include "text_words.h"
 
 namespace {
 
@@ -78,7 +81,7 @@ std::vector<int> plainClaims(const std::vector<int>& reference, std::mt19937_64&
 }
 
 BenchTest randomShape(int n, std::mt19937_64& random) {
-  std::uniform_int_distribution<int> coordinate(-1000000000, 1000000000);
+  std::uniform_int_distribution<int> coordinate(-kCoordinateLimit, kCoordinateLimit);
   std::vector<std::pair<int, int>> ends;
   while (static_cast<int>(ends.size()) < n) {
     int l = coordinate(random), r = coordinate(random);
@@ -285,18 +288,12 @@ void reportSamples(benchmark::State& state, const Key& key) {
   }
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t h = v.size() / 2;
-  return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
-}
-
 // Median of the finished runs, or a negative value when none finished.
 double medianOf(const Key& key, double RunMeasure::*seconds) {
   std::vector<double> values;
   for (const RunMeasure& m : samples[key])
     if (m.finished) values.push_back(m.*seconds);
-  return values.empty() ? -1 : median(values);
+  return values.empty() ? -1 : bench_support::median(values);
 }
 
 long peakOf(const Key& key) {
@@ -342,32 +339,13 @@ void printTargets() {
   }
 }
 
-std::vector<std::string> splitCommas(const std::string& text) {
-  std::vector<std::string> out;
-  size_t from = 0;
-  for (size_t comma; (comma = text.find(',', from)) != std::string::npos; from = comma + 1)
-    out.push_back(text.substr(from, comma - from));
-  out.push_back(text.substr(from));
-  return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.rfind("--cap=", 0) == 0)
-      cap = std::atof(arg.c_str() + 6);
-    else if (arg.rfind("--runs=", 0) == 0)
-      runs = std::max(1, std::atoi(arg.c_str() + 7));
-    else if (arg.rfind("--programs=", 0) == 0)
-      programs = splitCommas(arg.substr(11));
-    else
-      rest.push_back(argv[i]);
-  }
-  int restCount = static_cast<int>(rest.size());
-  benchmark::Initialize(&restCount, rest.data());
+  runs = bench_support::initializeWithRuns(
+      argc, argv, runs,
+      {{"--cap=", [](const std::string& value) { cap = std::atof(value.c_str()); }},
+       {"--programs=", [](const std::string& value) { programs = commaItems(value); }}});
 
   const ScratchDir scratch("quelmar-bench");
   const fs::path& root = scratch.path();
@@ -377,7 +355,7 @@ int main(int argc, char** argv) {
     for (int n : kSizes) {
       const fs::path dir = root / (std::string(s.name) + "_" + std::to_string(n));
       fs::create_directories(dir);
-      writeTestFile(dir / "quelmar.in", shuffled(s.build(n, random), random));
+      writeTestFile(dir / kTestFileName, shuffled(s.build(n, random), random));
       files.push_back({s.name, n, dir});
     }
   }

@@ -1,11 +1,12 @@
-// What the benchmarks that take their own samples share: the median, and
-// handing samples measured beforehand (programs and readers taking turns) to
-// Google Benchmark for its report, one repetition per sample.
+// What the benchmarks that take their own samples share: their command line,
+// the median, and handing samples measured beforehand (programs and readers
+// taking turns) to Google Benchmark for its report, one repetition per sample.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -13,6 +14,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "number_text.h"
 
 namespace bench_support {
 
@@ -56,17 +59,42 @@ inline std::vector<double> secondsOf(const std::vector<Sample>& samples) {
   return seconds;
 }
 
-// Takes "--runs=N" off the command line (N at least 1, `defaultRuns` when it
-// is absent) and hands the rest to Google Benchmark. Returns the runs.
-inline int initializeWithRuns(int argc, char** argv, int defaultRuns) {
+// An option of the benchmark's own, "PREFIXVALUE" such as "--cap=5": `apply`
+// is given the VALUE.
+struct OwnOption {
+  std::string prefix;
+  std::function<void(const std::string&)> apply;
+};
+
+// "--runs=N" as a benchmark takes it; a count it cannot use ends the program.
+inline int runsFrom(const std::string& value) {
+  const auto runs = parseWholeNumber(value, 1, 999999);
+  if (!runs) {
+    std::fprintf(stderr, "--runs needs a whole number from 1 to 999999, not \"%s\"\n",
+                 value.c_str());
+    std::exit(2);
+  }
+  return static_cast<int>(*runs);
+}
+
+// Takes "--runs=N" (`defaultRuns` when it is absent) and the benchmark's own
+// options off the command line, and hands the rest to Google Benchmark.
+// Returns the runs.
+inline int initializeWithRuns(int argc, char** argv, int defaultRuns,
+                              const std::vector<OwnOption>& own = {}) {
   int runs = defaultRuns;
+  std::vector<OwnOption> options = own;
+  options.push_back({"--runs=", [&runs](const std::string& value) { runs = runsFrom(value); }});
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg.rfind("--runs=", 0) == 0)
-      runs = std::max(1, std::atoi(arg.c_str() + 7));
-    else
+    const auto option = std::find_if(options.begin(), options.end(), [&](const OwnOption& o) {
+      return i > 0 && arg.rfind(o.prefix, 0) == 0;
+    });
+    if (option == options.end())
       rest.push_back(argv[i]);
+    else
+      option->apply(arg.substr(option->prefix.size()));
   }
   int restCount = static_cast<int>(rest.size());
   benchmark::Initialize(&restCount, rest.data());

@@ -27,23 +27,25 @@
 #include <vector>
 
 #include "file_text.h"
+#include "problem_contract.h"
 #include "process_run.h"
 #include "samples.h"
 #include "scratch_dir.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 using bench_support::Sample;
 
 namespace {
 
-constexpr int kSegments = 100000;
-constexpr int kMaxCoordinate = 1000000000;
+// Every test has the most segments the format allows.
+constexpr int kSegments = kMaxSegments;
 
 using Segments = std::vector<std::pair<int, int>>;
 
 // Distinct segments with ends drawn over the whole coordinate range.
 Segments randomSegments(std::mt19937& gen) {
-  std::uniform_int_distribution<int> coordinate(-kMaxCoordinate, kMaxCoordinate);
+  std::uniform_int_distribution<int> coordinate(-kCoordinateLimit, kCoordinateLimit);
   std::set<std::pair<int, int>> seen;
   Segments segments;
   while (static_cast<int>(segments.size()) < kSegments) {
@@ -59,7 +61,7 @@ Segments randomSegments(std::mt19937& gen) {
 Segments nestedSegments(std::mt19937& gen) {
   Segments segments;
   for (int i = 0; i < kSegments; ++i)
-    segments.emplace_back(-kMaxCoordinate + i * 7919, kMaxCoordinate - i * 6007);
+    segments.emplace_back(-kCoordinateLimit + i * 7919, kCoordinateLimit - i * 6007);
   std::shuffle(segments.begin(), segments.end(), gen);
   return segments;
 }
@@ -97,7 +99,7 @@ BenchFile writeShape(const fs::path& root, const std::string& shape) {
     std::mt19937 gen(20261221);
     const Segments segments = shape == "random" ? randomSegments(gen) : nestedSegments(gen);
     try {
-      writeFileText(dir / "quelmar.in", testText(segments, gen));
+      writeFileText(dir / kTestFileName, testText(segments, gen));
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());
       _exit(1);
@@ -111,10 +113,6 @@ BenchFile writeShape(const fs::path& root, const std::string& shape) {
     std::exit(1);
   }
   return {shape, dir, false};
-}
-
-int segmentCountOf(const fs::path& file) {
-  return std::atoi(readFileText(file).c_str());
 }
 
 // The package's large group, as the test plan makes it; the tests with
@@ -135,10 +133,10 @@ std::vector<BenchFile> writePackageTests(const fs::path& root) {
   std::vector<BenchFile> files;
   for (int test = 28; fs::exists(made / std::to_string(test)); ++test) {
     const fs::path file = made / std::to_string(test);
-    if (segmentCountOf(file) != kSegments) continue;
+    if (segmentCount(file) != kSegments) continue;
     const fs::path dir = root / ("test" + std::to_string(test));
     fs::create_directories(dir);
-    fs::rename(file, dir / "quelmar.in");
+    fs::rename(file, dir / kTestFileName);
     files.push_back({"test " + std::to_string(test), dir, true});
   }
   return files;
@@ -151,7 +149,7 @@ Sample runOnce(const std::string& program, const BenchFile& file) {
   spec.program = std::string(QUELMAR_BIN_DIR) + "/" + program;
   spec.workDir = file.dir;
   spec.ownGroup = false;
-  if (program == "validator") spec.stdinFile = file.dir / "quelmar.in";
+  if (program == "validator") spec.stdinFile = file.dir / kTestFileName;
   const ProcessEnd end = runProcess(spec);
   if (!end.succeeded()) {
     std::fprintf(stderr, "%s on %s: %s\n", program.c_str(), file.name.c_str(),

@@ -650,12 +650,15 @@ TEST_F(PreviousPackage, FailedJudgingKeepsTheJudgedDirectoryAsideAndInstallsNoth
   EXPECT_EQ(namesIn(out_.parent_path()), std::vector<std::string>{"quelmar"});
 }
 
-// An exclusive lock on TARGET.lock, as a preparation holds it.
+// An exclusive lock on TARGET.lock, as a preparation holds it: with the
+// holder's process number on a line.
 class HeldLock {
  public:
   explicit HeldLock(const fs::path& target) : file_(target.string() + ".lock") {
     fd_ = open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0 || flock(fd_, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + file_);
+    const std::string pid = std::to_string(getpid()) + "\n";
+    if (fd_ < 0 || flock(fd_, LOCK_EX) != 0 || write(fd_, pid.data(), pid.size()) < 0)
+      throw std::runtime_error("cannot lock " + file_);
   }
   ~HeldLock() { release(); }
   void release() {
@@ -685,9 +688,11 @@ TEST_F(PreviousPackage, SecondPreparationIntoTheSameFolderFailsAtOnceNamingIt) {
   HeldLock lock(out_);
   const RunResult run = prepareAgain({});
   EXPECT_TRUE(run.exitedWith(1));
-  EXPECT_NE(run.err.find("another preparation is writing " + out_.string() + " (it holds " +
-                         out_.string() + ".lock); wait for it to end, or give --wait"),
-            std::string::npos)
+  const std::string holder = " (process " + std::to_string(getpid()) + ")";
+  EXPECT_NE(
+      run.err.find("another preparation" + holder + " is writing " + out_.string() + " (it holds " +
+                   out_.string() + ".lock); wait for it to end, or give --wait"),
+      std::string::npos)
       << run.err;
   expectUntouched();
   EXPECT_EQ(namesIn(out_.parent_path()), (std::vector<std::string>{"quelmar", "quelmar.lock"}));
@@ -702,7 +707,8 @@ TEST_F(PreviousPackage, WithWaitTheSecondPreparationRunsOnceTheFirstHasEnded) {
   lock.release();
   const RunResult run = second.get();
   EXPECT_TRUE(run.exitedWith(0)) << run.err;
-  EXPECT_NE(run.out.find("waiting for another preparation, which is writing " + out_.string()),
+  EXPECT_NE(run.out.find("waiting for another preparation (process " + std::to_string(getpid()) +
+                         "), which is writing " + out_.string()),
             std::string::npos)
       << run.out;
   expectUntouched();  // the same plan makes the same bytes

@@ -1,5 +1,6 @@
 // The small helpers both tools share: whole files as text, whole numbers and
-// memory sizes, the option table, and the test files' names and first line.
+// memory sizes, the option table, the test files' names and first line,
+// words and comma lists, and text tables.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,6 +10,8 @@
 #include "option_table.h"
 #include "run_program.h"
 #include "test_files.h"
+#include "text_columns.h"
+#include "text_words.h"
 
 namespace {
 
@@ -94,6 +97,34 @@ TEST(NumberText, EjudgeMemorySizes) {
       {"1.5G", std::nullopt}, {"256m", std::nullopt}, {"99999999999999G", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(parseMemorySize(c.text), c.bytes) << c.text;
+}
+
+// An empty item of a list stays, to be refused by name ("unknown verdict
+// \"\""); only a comma at the end adds none.
+TEST(TextWords, WordsAndCommaItems) {
+  EXPECT_EQ(wordsOf(" group\tsmall  2-6\r"), (std::vector<std::string>{"group", "small", "2-6"}));
+  EXPECT_EQ(wordsOf("  \t"), std::vector<std::string>{});
+  const struct {
+    const char* list;
+    std::vector<std::string> items;
+  } cases[] = {
+      {"OK,WA", {"OK", "WA"}},
+      {"OK,,WA", {"OK", "", "WA"}},
+      {",OK", {"", "OK"}},
+      {"OK,", {"OK"}},
+      {"", {}},
+      {"OK", {"OK"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(commaItems(c.list), c.items) << '"' << c.list << '"';
+}
+
+// A row may be shorter than the others; no line ends in blanks.
+TEST(TextColumns, EachColumnAsWideAsItsWidestCell) {
+  EXPECT_EQ(alignedColumns({{"solution", "score"}, {"sol_sweep", "100", "held"}, {"a", ""}}),
+            "solution   score\n"
+            "sol_sweep  100    held\n"
+            "a\n");
+  EXPECT_EQ(alignedColumns({}), "");
 }
 
 // A table with an option of each kind, as a tool sets one up.

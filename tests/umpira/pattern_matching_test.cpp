@@ -11,6 +11,7 @@
 namespace {
 
 using namespace std::string_literals;
+namespace detail = umpira::detail;
 
 struct MatchCase {
   std::string ptrn;
@@ -196,38 +197,39 @@ TEST(PatternLongTexts, ParseAndMatchWithoutDeepNesting) {
 
 TEST(ShortenForMessage, KeepsShortTextsAndCutsTheMiddleOfLongOnes) {
   const std::string sixtyFour(64, 'q');
-  EXPECT_EQ(umpira::detail::shortenForMessage(sixtyFour), sixtyFour);
-  EXPECT_EQ(umpira::detail::shortenForMessage(""), "");
+  EXPECT_EQ(detail::shortenForMessage(sixtyFour), sixtyFour);
+  EXPECT_EQ(detail::shortenForMessage(""), "");
   std::string longText;
   for (int i = 0; i < 100; ++i) longText += static_cast<char>('0' + i % 10);
-  const std::string shortened = umpira::detail::shortenForMessage(longText);
+  const std::string shortened = detail::shortenForMessage(longText);
   EXPECT_EQ(shortened, longText.substr(0, 30) + "..." + longText.substr(69));
   EXPECT_EQ(shortened.size(), 64u);
-  EXPECT_EQ(umpira::detail::shortenForMessage(std::string(65, 'q')),
+  EXPECT_EQ(detail::shortenForMessage(std::string(65, 'q')),
             std::string(30, 'q') + "..." + std::string(31, 'q'));
 }
 
 TEST(IsUnescapedAt, CountsTheBackslashesJustBefore) {
-  EXPECT_TRUE(isUnescapedAt("a|b", 1, '|'));
-  EXPECT_FALSE(isUnescapedAt("a\\|b", 2, '|'));
-  EXPECT_TRUE(isUnescapedAt("a\\\\|b", 3, '|'));
-  EXPECT_FALSE(isUnescapedAt("\\\\\\|", 3, '|'));
-  EXPECT_FALSE(isUnescapedAt("a|b", 0, '|'));
-  EXPECT_FALSE(isUnescapedAt("a|b", 3, '|'));
-  EXPECT_FALSE(isUnescapedAt("a|b", 99, '|'));
+  EXPECT_TRUE(detail::isUnescapedAt("a|b", 1, '|'));
+  EXPECT_FALSE(detail::isUnescapedAt("a\\|b", 2, '|'));
+  EXPECT_TRUE(detail::isUnescapedAt("a\\\\|b", 3, '|'));
+  EXPECT_FALSE(detail::isUnescapedAt("\\\\\\|", 3, '|'));
+  EXPECT_FALSE(detail::isUnescapedAt("a|b", 0, '|'));
+  EXPECT_FALSE(detail::isUnescapedAt("a|b", 3, '|'));
+  EXPECT_FALSE(detail::isUnescapedAt("a|b", 99, '|'));
 }
 
 TEST(ParseCharSet, ReadsOneElementSortedWithRepeats) {
   std::size_t p = 0;
-  EXPECT_EQ(parseCharSet("[cba\\]a]x", p), (std::vector<signed char>{']', 'a', 'a', 'b', 'c'}));
+  EXPECT_EQ(detail::parseCharSet("[cba\\]a]x", p),
+            (std::vector<signed char>{']', 'a', 'a', 'b', 'c'}));
   EXPECT_EQ(p, 8u);
   p = 1;
-  EXPECT_EQ(parseCharSet("x\\ny", p), (std::vector<signed char>{'n'}));
+  EXPECT_EQ(detail::parseCharSet("x\\ny", p), (std::vector<signed char>{'n'}));
   EXPECT_EQ(p, 3u);
   p = 0;
-  EXPECT_EQ(parseCharSet("[a-c\x80]", p), (std::vector<signed char>{-128, 'a', 'b', 'c'}));
+  EXPECT_EQ(detail::parseCharSet("[a-c\x80]", p), (std::vector<signed char>{-128, 'a', 'b', 'c'}));
   p = 0;
-  const std::vector<signed char> negated = parseCharSet("[^]", p);
+  const std::vector<signed char> negated = detail::parseCharSet("[^]", p);
   EXPECT_EQ(negated.size(), 255u);
   EXPECT_EQ(negated.front(), -128);
   EXPECT_EQ(negated.back(), 127);
@@ -249,7 +251,7 @@ TEST(ParseRepetition, ReadsTheSuffixAndAdvances) {
   };
   for (const Case& c : cases) {
     std::size_t p = 0;
-    EXPECT_EQ(parseRepetition(c.text, p), c.counts) << c.text;
+    EXPECT_EQ(detail::parseRepetition(c.text, p), c.counts) << c.text;
     EXPECT_EQ(p, c.end) << c.text;
   }
 }

@@ -98,12 +98,17 @@ TEST(Doubles, ATextWithANulByteIsNoNumber) {
 }
 
 // Tokens longer than 1 MiB are quoted shortened; a checker still gets the
-// whole token from nextToken.
+// whole token from nextToken. The double's token is no number from its first
+// byte on: the platform's conversion may take time quadratic in the length
+// of a number (Windows' does).
 TEST(LongTokens, MessagesQuoteThemShortened) {
-  const std::string longest(1 << 20, '7'), longer = "1." + std::string(1 << 20, '5') + "x";
-  const std::string shortened = longer.substr(0, 30) + "..." + longer.substr(longer.size() - 31);
-  expectRejected("int", {{longest, notInteger(longest)}, {longer, notInteger(shortened)}});
-  expectRejected("double", {{longer, notDouble(shortened)}});
+  const std::string longest(1 << 20, '7'), longer = "1." + std::string(1 << 20, '5') + "x",
+                                           noNumber = "x" + std::string(1 << 20, '5') + "1";
+  const auto shortened = [](const std::string& text) {
+    return text.substr(0, 30) + "..." + text.substr(text.size() - 31);
+  };
+  expectRejected("int", {{longest, notInteger(longest)}, {longer, notInteger(shortened(longer))}});
+  expectRejected("double", {{noNumber, notDouble(shortened(noNumber))}});
   expectReaderRun({longer + " 5", {"token", "int"}, "token:" + longer + "\nint:5\n", 0});
 }
 

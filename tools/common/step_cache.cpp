@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "char_escapes.h"
 #include "file_text.h"
 #include "sha256.h"
 
@@ -19,18 +20,7 @@ const char kDigestLine[] = "digest ";
 // A name or a value as one word of a line: backslashes, blanks and line
 // ends written as escapes.
 std::string escaped(const std::string& value) {
-  std::string text;
-  for (char c : value) {
-    if (c == '\\')
-      text += "\\\\";
-    else if (c == '\n')
-      text += "\\n";
-    else if (c == ' ')
-      text += "\\s";
-    else
-      text += c;
-  }
-  return text;
+  return withEscapes(value, {{'\\', "\\\\"}, {'\n', "\\n"}, {' ', "\\s"}});
 }
 
 std::string unescaped(const std::string& text) {

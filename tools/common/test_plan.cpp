@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "number_text.h"
 #include "problem_contract.h"
+#include "text_words.h"
 
 namespace fs = std::filesystem;
 
@@ -15,13 +15,6 @@ namespace {
 // A test number or count of the plan, or 0 when `text` is not one.
 int planNumber(std::string_view text) {
   return static_cast<int>(parseWholeNumber(text, 1, 999999999).value_or(0));
-}
-
-std::vector<std::string> wordsOf(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
 }
 
 [[noreturn]] void fail(const TestPlan& plan, int line, const std::string& message) {

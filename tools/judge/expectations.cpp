@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
 
 #include "number_text.h"
+#include "text_words.h"
 
 namespace {
 
@@ -19,9 +19,7 @@ class ParseError : public std::runtime_error {
 
 std::set<Verdict> parseVerdicts(const std::string& text) {
   std::set<Verdict> verdicts;
-  std::stringstream list(text);
-  std::string name;
-  while (std::getline(list, name, ',')) {
+  for (const std::string& name : commaItems(text)) {
     auto v = verdictFromName(name);
     if (!v) throw ParseError("unknown verdict \"" + name + "\" (OK, WA, TL, ML or RE)");
     verdicts.insert(*v);
@@ -114,13 +112,6 @@ void addScore(FileReading& r, const std::vector<std::string>& words) {
   if (s.scoreLow > s.scoreHigh) throw ParseError("score range " + words[2] + " is empty");
 }
 
-std::vector<std::string> wordsOf(const std::string& line) {
-  std::istringstream in(line.substr(0, line.find('#')));
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
 void addStatement(FileReading& r, const std::vector<std::string>& words) {
   const size_t n = words.size();
   if (n == 2 && words[0] == "include") {
@@ -165,7 +156,7 @@ Expectations readExpectations(std::istream& in, const std::string& fileName, boo
   try {
     while (std::getline(in, line)) {
       ++lineNumber;
-      const auto words = wordsOf(line);
+      const auto words = wordsOf(line.substr(0, line.find('#')));
       if (words.empty()) continue;
       addStatement(r, words);
       r.anyStatement = true;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "output_compare.h"
+#include "problem_contract.h"
 #include "process_run.h"
 #include "run_files.h"
 
@@ -37,7 +38,7 @@ ProcessEnd runInBox(const std::string& program, const fs::path& testFile,
                     const ProcessLimits& limits, const fs::path& box, const fs::path& stderrFile) {
   fs::remove_all(box);
   fs::create_directories(box);
-  fs::copy_file(testFile, box / "quelmar.in");
+  fs::copy_file(testFile, box / kTestFileName);
   ProcessSpec spec;
   spec.program = program;
   spec.workDir = box;
@@ -127,7 +128,7 @@ RunOutcome invokeSolution(const std::string& program, const fs::path& testFile,
     return judged(Verdict::TimeLimit, end, limits,
                   end.wallKilled ? "past the wall-clock limit" : "past the CPU-time limit");
   }
-  const OpenFile output = OpenFile::regular(box / "quelmar.out");
+  const OpenFile output = OpenFile::regular(box / kVerdictFileName);
   if (wroteTooMuch(end, limits, output, stderrFile))
     return judged(Verdict::OutputLimit, end, limits, outputLimitText(limits));
   if (end.peakKib * 1024 > limits.memoryBytes) return judged(Verdict::MemoryLimit, end, limits);
@@ -141,9 +142,10 @@ RunOutcome invokeSolution(const std::string& program, const fs::path& testFile,
   }
 
   if (output.state() == OpenFile::State::Missing)
-    return judged(Verdict::WrongAnswer, end, limits, "no quelmar.out");
+    return judged(Verdict::WrongAnswer, end, limits, std::string("no ") + kVerdictFileName);
   if (output.state() == OpenFile::State::NotRegular)
-    return judged(Verdict::WrongAnswer, end, limits, "quelmar.out is not a regular file");
+    return judged(Verdict::WrongAnswer, end, limits,
+                  std::string(kVerdictFileName) + " is not a regular file");
   const OpenFile answer = OpenFile::regular(answerFile);
   if (answer.state() != OpenFile::State::Opened)
     throw std::runtime_error("cannot read " + answerFile.string());

@@ -1,10 +1,10 @@
 #include "judge_options.h"
 
-#include <sstream>
 #include <thread>
 
 #include "option_table.h"
 #include "problem_contract.h"
+#include "text_words.h"
 
 namespace fs = std::filesystem;
 
@@ -31,12 +31,11 @@ fs::path ownFolder(const char* argv0) {
   return self.parent_path();
 }
 
-std::vector<std::string> splitList(const std::string& text) {
-  std::vector<std::string> items;
-  std::stringstream list(text);
-  for (std::string item; std::getline(list, item, ',');)
-    if (!item.empty()) items.push_back(item);
-  return items;
+std::vector<std::string> namesIn(const std::string& list) {
+  std::vector<std::string> names;
+  for (const std::string& item : commaItems(list))
+    if (!item.empty()) names.push_back(item);
+  return names;
 }
 
 }  // namespace
@@ -62,7 +61,7 @@ JudgeOptions parseJudgeOptions(int argc, char** argv) {
               path(o.bin));
   table.value("--valuer", "PATH", "the valuer (default: BIN/valuer)", path(o.valuer));
   table.value("--solutions", "A,B,...", "judge only these solutions of the expectations file",
-              [&o](const std::string& v) { o.solutions = splitList(v); });
+              [&o](const std::string& v) { o.solutions = namesIn(v); });
   table.number("--jobs", "N", "runs at once (default: the machine's cores)", o.jobs,
                kMostJudgeJobs);
   table.value("--cache", "DIR",

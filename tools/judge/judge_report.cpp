@@ -6,6 +6,7 @@
 #include <map>
 
 #include "markup.h"
+#include "text_columns.h"
 
 namespace {
 
@@ -128,18 +129,7 @@ std::string groupCell(const std::vector<RunOutcome>& outcomes, const PlanGroup& 
 
 std::string textTable(const std::vector<SolutionResult>& results,
                       const std::vector<PlanGroup>& groups) {
-  const std::vector<Row> rows = summaryRows(results, groups);
-  std::vector<size_t> width(rows[0].size(), 0);
-  for (const auto& row : rows)
-    for (size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], row[c].size());
-  std::string text;
-  for (const auto& row : rows) {
-    std::string line;
-    for (size_t c = 0; c < row.size(); ++c)
-      line += row[c] + std::string(width[c] - row[c].size() + 2, ' ');
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line + "\n";
-  }
+  std::string text = alignedColumns(summaryRows(results, groups));
   const std::string broken = brokenList(results, "  ");
   if (!broken.empty()) text += "\nExpectations that did not hold:\n" + broken;
   return text;

@@ -1,9 +1,8 @@
 #include "valuer_feed.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
+#include "file_text.h"
 #include "number_text.h"
 #include "process_run.h"
 
@@ -23,7 +22,7 @@ int scoreWithValuer(const std::string& valuer, const std::string& resultLines,
                     const fs::path& workDir) {
   fs::create_directories(workDir);
   const fs::path in = workDir / "valuer-input.txt", out = workDir / "valuer-output.txt";
-  std::ofstream(in, std::ios::binary) << resultLines;
+  writeFileText(in, resultLines);
   ProcessSpec spec;
   spec.program = valuer;
   spec.workDir = workDir;
@@ -33,9 +32,7 @@ int scoreWithValuer(const std::string& valuer, const std::string& resultLines,
   spec.limits.wallMillis = 60000;
   const ProcessEnd end = runProcess(spec);
   if (!end.succeeded()) throw std::runtime_error(valuer + " failed: " + end.describe());
-  std::ifstream printed(out, std::ios::binary);
-  const std::string score((std::istreambuf_iterator<char>(printed)),
-                          std::istreambuf_iterator<char>());
+  const std::string score = readFileText(out);
   const auto value = parseWholeNumber(score, -999999999, 999999999);
   if (!value) throw std::runtime_error(valuer + " printed \"" + score + "\", not a score");
   return static_cast<int>(*value);

@@ -7,22 +7,26 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <string_view>
 
+#include "number_text.h"
 #include "prepare_error.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The process that holds the lock writes its number into the file.
+// The process that holds the lock writes its number into the file, on a line.
 std::string holderOf(int fd) {
-  char text[32] = {};
-  const ssize_t got = pread(fd, text, sizeof text - 1, 0);
-  const long pid = got > 0 ? std::strtol(text, nullptr, 10) : 0;
-  return pid > 0 ? " (process " + std::to_string(pid) + ")" : "";
+  char text[32];
+  const ssize_t got = pread(fd, text, sizeof text, 0);
+  const std::string_view written(text, got > 0 ? static_cast<size_t>(got) : 0);
+  const auto pid =
+      parseWholeNumber(written.substr(0, written.find('\n')), 1, std::numeric_limits<pid_t>::max());
+  return pid ? " (process " + std::to_string(*pid) + ")" : "";
 }
 
 // Whether `fd` is still the file named `file`: the holder before us removes

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "text_columns.h"
+
 namespace {
 
 LabelCoverage startLabel(const LabelRange& r) {
@@ -153,18 +155,5 @@ std::vector<std::vector<std::string>> coverageRows(const std::vector<CoverageGro
 }
 
 std::string coverageTable(const std::vector<CoverageGroup>& groups) {
-  const auto rows = coverageRows(groups);
-  if (rows.empty()) return "";
-  std::vector<size_t> width(rows[0].size(), 0);
-  for (const auto& row : rows)
-    for (size_t k = 0; k < row.size(); ++k) width[k] = std::max(width[k], row[k].size());
-  std::string text;
-  for (const auto& row : rows) {
-    std::string line;
-    for (size_t k = 0; k < row.size(); ++k)
-      line += row[k] + std::string(width[k] - row[k].size() + 2, ' ');
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line + "\n";
-  }
-  return text;
+  return alignedColumns(coverageRows(groups));
 }

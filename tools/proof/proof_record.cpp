@@ -1,10 +1,12 @@
 #include "proof_record.h"
 
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
 #include "file_text.h"
+#include "number_text.h"
 #include "visible_text.h"
 
 namespace {
@@ -77,15 +79,10 @@ ProofRecord proofRecordFromText(const std::string& text) {
                                ": cannot read it");
     };
     auto number = [&](const std::string& field) -> long long {
-      try {
-        size_t used = 0;
-        const long long value = std::stoll(field, &used);
-        if (used != field.size()) fail();
-        return value;
-      } catch (const std::logic_error&) {
-        fail();
-      }
-      return 0;
+      const auto value = parseWholeNumber(field, std::numeric_limits<long long>::min(),
+                                          std::numeric_limits<long long>::max());
+      if (!value) fail();
+      return *value;
     };
     if (f[0] == "tests" && f.size() == 2) {
       const long long tests = number(f[1]);
