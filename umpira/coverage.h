@@ -8,8 +8,9 @@
 // name before the label still makes the messages, so a label changes no
 // message and no verdict. Reads without a label are never recorded and cost
 // nothing more; a labelled read costs one test of a flag while recording is
-// off. A label is one word, read either as integers or as doubles; a NaN,
-// which passes every range, is not recorded.
+// off. A label is one word, read either as integers or as doubles (a label
+// read both ways ends the run as a failure); a NaN, which passes every
+// range, is not recorded.
 //
 //   int main(int argc, char* argv[]) {
 //     registerValidation();
@@ -23,8 +24,9 @@
 // The file has one line per label, in the order of the label's first read,
 // "LABEL MIN MAX LOW HIGH", each ended by LF: integers in decimal, doubles in
 // the shortest form that reads back as the same value. It is written only by
-// writeCoverage, so a run that ends by a rejection writes none and leaves
-// what was there.
+// writeCoverage, in one step (a failed run leaves what was there), so a run
+// that ends by a rejection writes none; a file that cannot be written ends
+// the run as a failure, "Can not write coverage file \"FILE\"".
 #pragma once
 
 #include <cmath>
