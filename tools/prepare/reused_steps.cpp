@@ -1,7 +1,7 @@
 #include "reused_steps.h"
 
-#include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -170,5 +170,8 @@ std::string ReusedSteps::reusedText() const {
   if (proofs_.reused > 0) parts.push_back("the proof of the tests");
   std::string text;
   for (const std::string& part : parts) text += (text.empty() ? "reused: " : ", ") + part;
-  return text.empty() ? text : text + " (their times are the ones measured when they were made)";
+  // The summary shows the generators' and the solution's times.
+  if (generatorRuns_.reused > 0 || answers_.reused > 0)
+    text += " (their times are the ones measured when they were made)";
+  return text;
 }

@@ -60,7 +60,7 @@ class ReusedSteps {
               const std::function<std::string()>& prove);
 
   // "reused: 4 of 4 generator runs (34 tests), 35 of 35 validations, ...",
-  // with a word that the times shown are the recorded ones;
+  // with a word that the times shown are the recorded ones where any are;
   // or "" when nothing was reused.
   std::string reusedText() const;
 
