@@ -60,6 +60,11 @@ TEST(JudgeInvoker, JudgesEachWayARunCanEnd) {
       {"shout", Verdict::OutputLimit, "past the output limit of 65536 bytes", 0},
       {"fifo", Verdict::WrongAnswer, "quelmar.out is not a regular file", 0},
       {"zero", Verdict::WrongAnswer, "quelmar.out is not a regular file", 0},
+      {"folder", Verdict::WrongAnswer, "quelmar.out is not a regular file", 0},
+      // Inside the sandbox no device can be made: then there is no output.
+      {"device", Verdict::WrongAnswer, "", 0},
+      // Of standard error only the end is read: its first words are not told.
+      {"talk", Verdict::RuntimeError, "exit status 3, standard error: chatter.", 0},
   };
   TempDir dir;
   std::map<std::string, RunOutcome> outcomes;

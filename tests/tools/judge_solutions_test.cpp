@@ -3,6 +3,9 @@
 // keeps what it is fed.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -10,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "background_program.h"
 #include "run_program.h"
 #include "standins/thread_limit.h"
 
@@ -81,14 +85,17 @@ class JudgeSolutions : public ::testing::Test {
   }
   void TearDown() override { unsetenv("QUELMAR_VALUER_RECORD"); }
 
-  RunResult judge(std::vector<std::string> extra = {}, const RunOptions& options = {}) {
+  std::vector<std::string> arguments(const std::vector<std::string>& extra) const {
     std::vector<std::string> args = {"--problem",      (dir_ / "problem").string(),
                                      "--bin",          (dir_ / "bin").string(),
                                      "--valuer",       testProgramPath("judge_standin_valuer"),
                                      "--expectations", (dir_ / "expectations.txt").string(),
                                      "--plan",         (dir_ / "tests.plan").string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    return runProgram(programPath("judge_solutions"), args, options);
+    return args;
+  }
+  RunResult judge(std::vector<std::string> extra = {}, const RunOptions& options = {}) {
+    return runProgram(programPath("judge_solutions"), arguments(extra), options);
   }
 
   TempDir dir_;
@@ -252,8 +259,10 @@ TEST_F(JudgeSolutions, TakesARunFromTheCacheOnlyWhileNothingItDependsOnChanged) 
        ""},
       {"the solution changed",
        [&] {
+         // Other bytes that run the same: the sandbox shows a run its own
+         // program alone, so a script could not start the stand-in.
          fs::remove(alpha);
-         writeFile(alpha, "#!/bin/sh\nexec " + testProgramPath("judge_standin_solution") + "\n");
+         writeFile(alpha, readFile(testProgramPath("judge_standin_solution")) + "\n");
          fs::permissions(alpha, fs::perms::owner_all);
        },
        ""},
@@ -303,6 +312,36 @@ TEST_F(JudgeSolutions, ThreadThatCannotStartStopsTheJudgingCleanly) {
       contains(r.err, "judge_solutions: cannot start a thread: Resource temporarily unavailable\n"))
       << r.err;
   EXPECT_TRUE(fs::is_empty(temporary));
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl-C in the middle of the runs: every run ends, with what it started in
+// a session of its own, every scratch folder goes, and the judge ends by the
+// signal, as an interrupted program does.
+TEST_F(JudgeSolutions, InterruptEndsEveryRunAndRemovesItsFolders) {
+  for (const char* name : {"001", "002", "003", "004", "005"})
+    writeFile(dir_ / "problem" / "tests" / (std::string(name) + ".dat"), "1\nlinger\n");
+  const TempDir scratch;  // the judge's temporary folder
+  setenv("TMPDIR", scratch.path().c_str(), 1);
+  BackgroundProgram judge(programPath("judge_solutions"),
+                          arguments({"--solutions", "alpha", "--jobs", "2"}), dir_ / "out.txt",
+                          dir_ / "err.txt");
+  unsetenv("TMPDIR");
+  // Two runs, each with its child: four processes of the stand-in.
+  const std::string standIn = (dir_ / "bin" / "alpha").string() + '\0';
+  ASSERT_TRUE(comesTrue([&] { return processesWhoseCommandStartsWith(standIn).size() == 4; }))
+      << readFile(dir_ / "err.txt");
+
+  kill(judge.pid(), SIGINT);
+  const int status = judge.wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_EQ(readFile(dir_ / "err.txt"),
+            "judge_solutions: interrupted: every run ended and its scratch folders removed\n");
+  EXPECT_EQ(processesWhoseCommandStartsWith(standIn), std::vector<pid_t>{});
+  EXPECT_TRUE(fs::is_empty(scratch.path()));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <regex>
 #include <sstream>
 
+#include "background_program.h"
 #include "run_program.h"
 #include "standins/thread_limit.h"
 
@@ -39,10 +41,10 @@ std::string smallPlan() {
          samplePath() + "\ngen 2 1 0 0\n";
 }
 
-// A preparation without the judging step unless `extra` holds "--judge"
-// (which is taken out).
-RunResult prepare(const fs::path& plan, const fs::path& out, std::vector<std::string> extra = {},
-                  const RunOptions& options = {}) {
+// The arguments of a preparation of this build, without the judging step
+// unless `extra` holds "--judge" (which is taken out).
+std::vector<std::string> prepareArguments(const fs::path& plan, const fs::path& out,
+                                          std::vector<std::string> extra) {
   std::vector<std::string> args{"--source-dir", QUELMAR_SOURCE_DIR,
                                 "--bin-dir",    QUELMAR_BIN_DIR,
                                 "--plan",       plan.string(),
@@ -54,7 +56,12 @@ RunResult prepare(const fs::path& plan, const fs::path& out, std::vector<std::st
   else
     extra.erase(judge);
   args.insert(args.end(), extra.begin(), extra.end());
-  return runProgram(programPath("prepare_package"), args, options);
+  return args;
+}
+
+RunResult prepare(const fs::path& plan, const fs::path& out, std::vector<std::string> extra = {},
+                  const RunOptions& options = {}) {
+  return runProgram(programPath("prepare_package"), prepareArguments(plan, out, extra), options);
 }
 
 RunResult prepareSmall(const fs::path& work, const fs::path& out,
@@ -713,6 +720,32 @@ TEST_F(PreviousPackage, WithWaitTheSecondPreparationRunsOnceTheFirstHasEnded) {
       << run.out;
   expectUntouched();  // the same plan makes the same bytes
   EXPECT_EQ(namesIn(out_.parent_path()), std::vector<std::string>{"quelmar"});
+}
+
+// Ctrl-C during the judging (here the judge sends it itself): the judge gets
+// it too and is waited for, the previous package stays as it was, nothing is
+// left beside it, and the preparation ends by the signal.
+TEST_F(PreviousPackage, InterruptDuringTheJudgingKeepsThePreviousPackage) {
+  const fs::path pidFile = work_ / "judge.pid";
+  const fs::path bin = binWith(
+      work_.path(),
+      {{"judge_solutions", "echo $$ > " + pidFile.string() + "\nkill -INT $PPID\nexec sleep 600"}});
+  BackgroundProgram preparation(
+      programPath("prepare_package"),
+      prepareArguments(work_ / "small.plan", out_,
+                       {"--judge", "--bin-dir", bin.string(), "--no-valuer-check"}),
+      work_ / "out.txt", work_ / "err.txt");
+  const int status = preparation.wait();
+  const std::string err = readFile(work_ / "err.txt");
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status << err;
+  EXPECT_NE(err.find("prepare_package: interrupted: every run ended and its scratch folders "
+                     "removed\n"),
+            std::string::npos)
+      << err;
+  expectUntouched();
+  EXPECT_EQ(namesIn(out_.parent_path()), std::vector<std::string>{"quelmar"});
+  const pid_t judge = static_cast<pid_t>(std::stol(readFile(pidFile)));
+  EXPECT_TRUE(comesTrue([&] { return kill(judge, 0) != 0; }));
 }
 
 TEST_F(PreviousPackage, LockFileOfAKilledRunIsTakenOver) {

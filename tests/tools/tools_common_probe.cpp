@@ -2,11 +2,25 @@
 //   tools_common_probe progress terminal|plain   a fixed series of progress calls
 //   tools_common_probe shared PROGRAM ARG...     runs PROGRAM on this process's
 //                                                streams, then says how it ended
-#include <cstdio>
-#include <string>
+//   tools_common_probe uninterrupted FILE        interrupts itself inside a step
+//                                                that must not be cut, which
+//                                                then writes FILE
+//   tools_common_probe unsandboxed BWRAP LAUNCHER  twice asks for a sandbox made
+//                                                by BWRAP for a shell that says
+//                                                whether it leads its own group
+#include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "live_runs.h"
 #include "process_run.h"
 #include "progress.h"
+#include "sandbox.h"
 
 namespace {
 
@@ -40,6 +54,32 @@ int runShared(int argc, char** argv) {
   return 0;
 }
 
+int interruptAStepThatMustNotBeCut(const char* file) {
+  live_runs::endRunsOnInterrupt();
+  {
+    const live_runs::Uninterrupted step;
+    kill(getpid(), SIGINT);
+    while (!live_runs::interrupted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::ofstream(file) << "finished\n";
+  }
+  live_runs::awaitTheEnd();
+}
+
+int runUnsandboxed(const char* bwrap, const char* launcher) {
+  const Sandbox sandbox(bwrap, launcher);
+  for (int run = 0; run < 2; ++run) {
+    ProcessSpec spec;
+    spec.program = "/bin/sh";
+    spec.args = {"-c", "[ $$ = $(cut -d' ' -f5 /proc/$$/stat) ] && echo own group"};
+    spec.sharesOutput = true;
+    spec.sandboxed = true;
+    std::fflush(stdout);
+    const ProcessEnd end = sandbox.run(spec);
+    std::printf("ended with %s\n", end.describe().c_str());
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,7 +89,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (what == "shared") return runShared(argc, argv);
+  if (what == "uninterrupted") return interruptAStepThatMustNotBeCut(argv[2]);
+  if (what == "unsandboxed" && argc == 4) return runUnsandboxed(argv[2], argv[3]);
   std::fprintf(stderr,
-               "usage: tools_common_probe progress terminal|plain | shared PROGRAM ARG...\n");
+               "usage: tools_common_probe progress terminal|plain | shared PROGRAM ARG... | "
+               "uninterrupted FILE | unsandboxed BWRAP LAUNCHER\n");
   return 2;
 }

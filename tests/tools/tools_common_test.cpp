@@ -47,29 +47,39 @@ TEST(ProcessRun, TellsHowTheProgramEnded) {
       {"missing program", missing, 127, 0, ENOENT, "cannot start: No such file or directory"},
       {"missing folder", elsewhere, 127, 0, ENOENT, "cannot start: No such file or directory"},
   };
-  for (const auto& c : cases) {
-    const ProcessEnd end = runProcess(c.spec);
-    EXPECT_EQ(end.exitStatus, c.exitStatus) << c.what;
-    EXPECT_EQ(end.signal, c.signal) << c.what;
-    EXPECT_EQ(end.startErrno, c.startErrno) << c.what;
-    EXPECT_EQ(end.succeeded(), c.description == "exit status 0") << c.what;
-    EXPECT_EQ(end.describe(), c.description) << c.what;
+  // The same from inside a sandbox, where one starts.
+  for (const bool sandboxed : {false, true}) {
+    for (const auto& c : cases) {
+      ProcessSpec spec = c.spec;
+      spec.sandboxed = sandboxed;
+      const ProcessEnd end = runProcess(spec);
+      const std::string what = std::string(c.what) + (sandboxed ? ", sandboxed" : "");
+      EXPECT_EQ(end.exitStatus, c.exitStatus) << what;
+      EXPECT_EQ(end.signal, c.signal) << what;
+      EXPECT_EQ(end.startErrno, c.startErrno) << what;
+      EXPECT_EQ(end.succeeded(), c.description == "exit status 0") << what;
+      EXPECT_EQ(end.describe(), c.description) << what;
+    }
   }
 }
 
 TEST(ProcessRun, BindsTheStreamsToFilesInTheWorkFolder) {
-  TempDir dir;
-  writeFile(dir / "in.txt", "line one\nline two\n");
-  ProcessSpec spec = shell("cat; echo said >&2; pwd > where.txt");
-  spec.workDir = dir.path();
-  spec.stdinFile = dir / "in.txt";
-  spec.stdoutFile = dir / "out.txt";
-  spec.stderrFile = dir / "err.txt";
-  writeFile(dir / "out.txt", "longer text than the program writes\n");
-  ASSERT_TRUE(runProcess(spec).succeeded());
-  EXPECT_EQ(readFile(dir / "out.txt"), "line one\nline two\n");
-  EXPECT_EQ(readFile(dir / "err.txt"), "said\n");
-  EXPECT_EQ(readFile(dir / "where.txt"), fs::canonical(dir.path()).string() + "\n");
+  for (const bool sandboxed : {false, true}) {
+    TempDir dir;
+    writeFile(dir / "in.txt", "line one\nline two\n");
+    ProcessSpec spec = shell("cat; echo said >&2; pwd > where.txt");
+    spec.workDir = dir.path();
+    spec.stdinFile = dir / "in.txt";
+    spec.stdoutFile = dir / "out.txt";
+    spec.stderrFile = dir / "err.txt";
+    spec.sandboxed = sandboxed;
+    writeFile(dir / "out.txt", "longer text than the program writes\n");
+    ASSERT_TRUE(runProcess(spec).succeeded()) << "sandboxed " << sandboxed;
+    EXPECT_EQ(readFile(dir / "out.txt"), "line one\nline two\n") << "sandboxed " << sandboxed;
+    EXPECT_EQ(readFile(dir / "err.txt"), "said\n") << "sandboxed " << sandboxed;
+    EXPECT_EQ(readFile(dir / "where.txt"), fs::canonical(dir.path()).string() + "\n")
+        << "sandboxed " << sandboxed;
+  }
 }
 
 // A program under limits is put in a group of its own; one that is not stays
@@ -88,15 +98,20 @@ TEST(ProcessRun, PutsTheProgramInAGroupOfItsOwnOnlyWhenAsked) {
 }
 
 TEST(ProcessRun, StopsAProgramAtTheWallClockLimitAndMeasuresItsTime) {
-  for (const bool ownGroup : {true, false}) {
+  const struct {
+    const char* what;
+    bool ownGroup, sandboxed;
+  } cases[] = {{"own group", true, false}, {"shared group", false, false}, {"sandbox", true, true}};
+  for (const auto& c : cases) {
     ProcessSpec spec = shell("exec sleep 10");
-    spec.ownGroup = ownGroup;
+    spec.ownGroup = c.ownGroup;
+    spec.sandboxed = c.sandboxed;
     spec.limits.wallMillis = 200;
     const ProcessEnd end = runProcess(spec);
-    EXPECT_TRUE(end.wallKilled) << "ownGroup " << ownGroup;
-    EXPECT_EQ(end.signal, SIGKILL) << "ownGroup " << ownGroup;
-    EXPECT_GE(end.wallTime, 200ms) << "ownGroup " << ownGroup;
-    EXPECT_LT(end.cpuTime, 200ms) << "ownGroup " << ownGroup;
+    EXPECT_TRUE(end.wallKilled) << c.what;
+    EXPECT_EQ(end.signal, SIGKILL) << c.what;
+    EXPECT_GE(end.wallTime, 200ms) << c.what;
+    EXPECT_LT(end.cpuTime, 200ms) << c.what;
   }
   const ProcessEnd unlimited = runProcess(shell("sleep 0.3"));
   EXPECT_TRUE(unlimited.succeeded());
@@ -132,6 +147,19 @@ TEST(ProcessRun, SharesThisProcesssOutputWhenAsked) {
   EXPECT_TRUE(run.exitedWith(0)) << run.err;
   EXPECT_EQ(run.out, "out\nended with exit status 4\n");
   EXPECT_EQ(run.err, "err\n");
+}
+
+// An interrupt that comes during a step that must not be cut waits for its
+// end, then ends the program by the signal.
+TEST(LiveRuns, AnInterruptWaitsForAStepThatMustNotBeCut) {
+  TempDir dir;
+  const RunResult run =
+      runProgram(testProgramPath("tools_common_probe"), {"uninterrupted", (dir / "step").string()});
+  EXPECT_EQ(run.signal, SIGINT) << run.err;
+  EXPECT_EQ(run.err,
+            "tools_common_probe: interrupted: every run ended and its scratch folders "
+            "removed\n");
+  EXPECT_EQ(readFile(dir / "step"), "finished\n");
 }
 
 TEST(Parallel, RunsEveryJobOnceWithAtMostTheGivenThreadsAtOnce) {

@@ -1,5 +1,8 @@
 #include "process_run.h"
 
+#include "child_process.h"
+#include "sandbox.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -50,6 +54,8 @@ struct ChildPlan {
   std::string workDir, in, out, err;
   bool sharesOutput = false;
   bool ownGroup = true;
+  std::vector<int> keptDescriptors;  // sorted
+  int lastDescriptor = 0;            // the highest a descriptor can be
 };
 
 // The command line: the launcher, if any, then the program and its arguments.
@@ -64,7 +70,7 @@ std::vector<std::string> commandLine(const ProcessSpec& spec) {
   return line;
 }
 
-ChildPlan planChild(const ProcessSpec& spec) {
+ChildPlan planChild(const ProcessSpec& spec, const ChildOptions& options) {
   ChildPlan plan;
   plan.argvStore = commandLine(spec);
   for (auto& a : plan.argvStore) plan.argv.push_back(a.data());
@@ -75,6 +81,9 @@ ChildPlan planChild(const ProcessSpec& spec) {
   plan.err = spec.stderrFile.empty() ? "/dev/null" : spec.stderrFile.string();
   plan.sharesOutput = spec.sharesOutput;
   plan.ownGroup = spec.ownGroup;
+  plan.keptDescriptors = options.keptDescriptors;
+  std::sort(plan.keptDescriptors.begin(), plan.keptDescriptors.end());
+  plan.lastDescriptor = static_cast<int>(std::max(sysconf(_SC_OPEN_MAX), 1024L)) - 1;
   return plan;
 }
 
@@ -87,6 +96,33 @@ bool bindStream(int fd, const char* file, int flags) {
     close(opened);
   }
   return true;
+}
+
+void closeRange(int first, int last) {
+  if (first > last) return;
+#ifdef SYS_close_range
+  if (syscall(SYS_close_range, static_cast<unsigned>(first), static_cast<unsigned>(last), 0) == 0)
+    return;
+#endif
+  for (int fd = first; fd <= last; ++fd) close(fd);
+}
+
+// Closes every descriptor but the streams, `kept` (sorted) and `alsoKept`,
+// so that nothing this process has open (another thread's files) leaks into
+// the program. Those in `kept` stay open across exec.
+void closeOtherDescriptors(const std::vector<int>& kept, int alsoKept, int lastDescriptor) {
+  int next = 3;
+  auto keep = [&](int fd) {
+    closeRange(next, fd - 1);
+    next = std::max(next, fd + 1);
+  };
+  for (int fd : kept) {
+    if (alsoKept < fd && alsoKept >= next) keep(alsoKept);
+    keep(fd);
+    fcntl(fd, F_SETFD, 0);
+  }
+  if (alsoKept >= next) keep(alsoKept);
+  closeRange(next, lastDescriptor);
 }
 
 void setLimit(int resource, rlim_t soft, rlim_t hard) {
@@ -103,6 +139,11 @@ void setLimit(int resource, rlim_t soft, rlim_t hard) {
     _exit(127);
   };
   if (plan.ownGroup) setpgid(0, 0);
+  // This process may keep SIGINT and SIGTERM blocked for a thread of its own.
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  closeOtherDescriptors(plan.keptDescriptors, reportFd, plan.lastDescriptor);
   if (!plan.workDir.empty() && chdir(plan.workDir.c_str()) != 0) fail();
   const int written = O_WRONLY | O_CREAT | O_TRUNC;
   if (!bindStream(0, plan.in.c_str(), O_RDONLY)) fail();
@@ -126,14 +167,6 @@ void setLimit(int resource, rlim_t soft, rlim_t hard) {
   execv(plan.argv[0], plan.argv.data());
   fail();
   _exit(127);
-}
-
-long millis(const struct timeval& t) {
-  return t.tv_sec * 1000L + t.tv_usec / 1000;
-}
-
-std::chrono::microseconds micros(const struct timeval& t) {
-  return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
 }
 
 // Blocks until the child has ended, leaving it unreaped.
@@ -189,10 +222,9 @@ bool awaitExitUntil(pid_t pid, Clock::time_point deadline) {
 // Waits until the child has ended, killing it once it runs past the
 // wall-clock limit. The child stays unreaped, so that its group number
 // cannot have been handed to someone else before the group is killed.
-void awaitEnd(pid_t pid, const ProcessSpec& spec, Clock::time_point start, ProcessEnd& end) {
-  const long wallMillis = spec.limits.wallMillis;
+void awaitEnd(pid_t pid, bool ownGroup, long wallMillis, Clock::time_point start, ProcessEnd& end) {
   if (wallMillis > 0 && !awaitExitUntil(pid, start + std::chrono::milliseconds(wallMillis))) {
-    kill(spec.ownGroup ? -pid : pid, SIGKILL);
+    kill(ownGroup ? -pid : pid, SIGKILL);
     end.wallKilled = true;
   }
   awaitExit(pid);
@@ -200,20 +232,31 @@ void awaitEnd(pid_t pid, const ProcessSpec& spec, Clock::time_point start, Proce
 
 }  // namespace
 
+void recordUsage(const struct rusage& usage, ProcessEnd& end) {
+  auto millis = [](const struct timeval& t) { return t.tv_sec * 1000L + t.tv_usec / 1000; };
+  auto micros = [](const struct timeval& t) {
+    return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+  };
+  end.cpuMillis = millis(usage.ru_utime) + millis(usage.ru_stime);
+  end.cpuTime = micros(usage.ru_utime) + micros(usage.ru_stime);
+  end.peakKib = usage.ru_maxrss;
+}
+
 std::string ProcessEnd::describe() const {
   if (startErrno != 0) return std::string("cannot start: ") + std::strerror(startErrno);
   if (signal != 0) return "signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
   return "exit status " + std::to_string(exitStatus);
 }
 
-ProcessEnd runProcess(const ProcessSpec& spec) {
-  ChildPlan plan = planChild(spec);
+ProcessEnd runChild(const ProcessSpec& spec, const ChildOptions& options) {
+  ChildPlan plan = planChild(spec, options);
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0)
     throw std::runtime_error("cannot start " + spec.program + ": " + std::strerror(errno));
 
   const auto start = Clock::now();
-  pid_t pid = fork();
+  live_runs::Run run = live_runs::Run::fork(plan.ownGroup, spec.onInterrupt);
+  const pid_t pid = run.pid();
   if (pid < 0) {
     const int error = errno;
     close(report[0]);
@@ -222,8 +265,9 @@ ProcessEnd runProcess(const ProcessSpec& spec) {
   }
   if (pid == 0) becomeProgram(plan, spec.limits, report[1]);
   // Also here, so that the group exists before we may kill it.
-  if (spec.ownGroup) setpgid(pid, 0);
+  if (plan.ownGroup) setpgid(pid, 0);
   close(report[1]);
+  if (options.started) options.started(pid);
 
   ProcessEnd end;
   int startError = 0;
@@ -233,19 +277,24 @@ ProcessEnd runProcess(const ProcessSpec& spec) {
   close(report[0]);
   if (got == static_cast<ssize_t>(sizeof startError)) end.startErrno = startError;
 
-  awaitEnd(pid, spec, start, end);
-  if (spec.ownGroup) kill(-pid, SIGKILL);  // whatever the program left running in its group
+  awaitEnd(pid, plan.ownGroup, spec.limits.wallMillis, start, end);
+  if (plan.ownGroup) kill(-pid, SIGKILL);  // whatever the program left running in its group
+  run.ended();
   int status = 0;
   struct rusage usage {};
   while (wait4(pid, &status, 0, &usage) < 0) {
     if (errno != EINTR) throw std::runtime_error("wait4 failed");
   }
   end.wallTime = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-
   if (WIFEXITED(status)) end.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
-  end.cpuMillis = millis(usage.ru_utime) + millis(usage.ru_stime);
-  end.cpuTime = micros(usage.ru_utime) + micros(usage.ru_stime);
-  end.peakKib = usage.ru_maxrss;
+  recordUsage(usage, end);
+  return end;
+}
+
+ProcessEnd runProcess(const ProcessSpec& spec) {
+  ProcessEnd end = spec.sandboxed ? Sandbox::system().run(spec) : runChild(spec, ChildOptions{});
+  // A run an interrupt ended tells nothing: the tool is about to end.
+  if (live_runs::interrupted()) live_runs::awaitTheEnd();
   return end;
 }

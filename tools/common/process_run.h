@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "live_runs.h"
+
 struct ProcessLimits {
   long cpuMillis = 0;          // RLIMIT_CPU, rounded up to whole seconds; 0 for none
   long wallMillis = 0;         // killed (with its group) after this; 0 for none
@@ -41,6 +43,14 @@ struct ProcessSpec {
   bool ownGroup = true;
   ProcessLimits limits;
   Launcher launcher;
+  // Runs it in a sandbox (sandbox.h): a process namespace of its own that
+  // ends with it, no network, the system read-only, and of the rest of the
+  // file system only the program and workDir, the one place it can write.
+  // Where no sandbox can start, it runs in a group of its own instead, after
+  // one warning on standard error; so it does when started by a launcher.
+  bool sandboxed = false;
+  // What an interrupt of this tool does to it (live_runs.h).
+  live_runs::Ending onInterrupt = live_runs::Ending::Kill;
 };
 
 struct ProcessEnd {
@@ -59,5 +69,6 @@ struct ProcessEnd {
 };
 
 // Safe to call from several threads at once. Throws std::runtime_error when
-// no process can be made at all.
+// no process can be made at all. Once the tool is interrupted it does not
+// return (live_runs::awaitTheEnd).
 ProcessEnd runProcess(const ProcessSpec& spec);

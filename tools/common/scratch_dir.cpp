@@ -6,6 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "live_runs.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -20,14 +22,24 @@ fs::path freshFolder(std::string pattern) {
 }  // namespace
 
 ScratchDir::ScratchDir(const std::string& prefix)
-    : path_(freshFolder((fs::temp_directory_path() / prefix).string() + "-")) {}
+    : path_(freshFolder((fs::temp_directory_path() / prefix).string() + "-")) {
+  live_runs::removeOnInterrupt(path_);
+}
 
 ScratchDir::ScratchDir(const fs::path& parent, const std::string& name) {
   fs::create_directories(parent);
   path_ = freshFolder((parent / name).string());
+  live_runs::removeOnInterrupt(path_);
 }
 
 ScratchDir::~ScratchDir() {
+  if (path_.empty()) return;
   std::error_code ignored;
-  if (!path_.empty()) fs::remove_all(path_, ignored);
+  fs::remove_all(path_, ignored);
+  live_runs::keepOnInterrupt(path_);
+}
+
+void ScratchDir::release() {
+  live_runs::keepOnInterrupt(path_);
+  path_.clear();
 }

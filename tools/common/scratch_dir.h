@@ -1,5 +1,6 @@
 // A fresh folder for a run's own files, removed with everything in it when
-// the object goes, unless it has been handed over.
+// the object goes, unless it has been handed over; and removed too when an
+// interrupt ends the tool (live_runs.h).
 #pragma once
 
 #include <filesystem>
@@ -21,7 +22,7 @@ class ScratchDir {
 
   // The folder is the caller's from now on (moved into place, or kept for
   // inspection): it is no longer removed.
-  void release() { path_.clear(); }
+  void release();
 
  private:
   std::filesystem::path path_;

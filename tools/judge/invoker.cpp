@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "live_runs.h"
 #include "output_compare.h"
 #include "problem_contract.h"
 #include "process_run.h"
@@ -33,17 +34,19 @@ struct BoxRemover {
   }
 };
 
-// One run in a fresh box holding only the test.
+// One run in a fresh box holding only the test, sandboxed: the box is all
+// it sees of the file system besides the system, and all it can write.
 ProcessEnd runInBox(const std::string& program, const fs::path& testFile,
                     const ProcessLimits& limits, const fs::path& box, const fs::path& stderrFile) {
   fs::remove_all(box);
-  fs::create_directories(box);
+  live_runs::makeFolder(box);
   fs::copy_file(testFile, box / kTestFileName);
   ProcessSpec spec;
   spec.program = program;
   spec.workDir = box;
   spec.stderrFile = stderrFile;
   spec.limits = limits;
+  spec.sandboxed = true;
   return runProcess(spec);
 }
 
@@ -116,7 +119,7 @@ long wallLimitMillis(const JudgeLimits& limits) {
 RunOutcome invokeSolution(const std::string& program, const fs::path& testFile,
                           const fs::path& answerFile, const JudgeLimits& limits,
                           const fs::path& runDir) {
-  fs::create_directories(runDir);
+  live_runs::makeFolder(runDir);
   const fs::path box = runDir / "box", stderrFile = runDir / "stderr.txt";
   const ProcessEnd end =
       runInBox(program, testFile, processLimits(limits, limits.memoryBytes), box, stderrFile);

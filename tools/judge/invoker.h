@@ -35,9 +35,11 @@ long wallLimitMillis(const JudgeLimits& limits);
 
 // Runs `program` in a fresh folder under `runDir` (created, and left holding
 // the program's standard error in "stderr.txt") that holds nothing but the
-// test under the name "quelmar.in", with standard input empty, then compares
-// its "quelmar.out" with the answer file. "quelmar.out" is read only when it
-// is a regular file (anything else is a wrong answer).
+// test under the name "quelmar.in", with standard input empty, in a sandbox
+// (sandbox.h) that shows it nothing else of the file system but the system
+// and ends whatever it started with it, then compares its "quelmar.out" with
+// the answer file. "quelmar.out" is read only when it is a regular file
+// (anything else is a wrong answer).
 RunOutcome invokeSolution(const std::string& program, const std::filesystem::path& testFile,
                           const std::filesystem::path& answerFile, const JudgeLimits& limits,
                           const std::filesystem::path& runDir);

@@ -13,6 +13,7 @@
 #include "invoker.h"
 #include "judge_options.h"
 #include "judge_report.h"
+#include "live_runs.h"
 #include "parallel.h"
 #include "problem_contract.h"
 #include "problem_directory.h"
@@ -169,6 +170,7 @@ int judge(const JudgeOptions& o) {
 int main(int argc, char** argv) {
   const JudgeOptions options = parseJudgeOptions(argc, argv);
   try {
+    live_runs::endRunsOnInterrupt();
     return judge(options);
   } catch (const std::exception& error) {
     std::fflush(stdout);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "live_runs.h"
 #include "number_text.h"
 #include "prepare_error.h"
 
@@ -85,9 +86,11 @@ OutputLock::OutputLock(const fs::path& target, WhenBusy whenBusy)
   if (ftruncate(fd_, 0) != 0 || pwrite(fd_, pid.data(), pid.size(), 0) < 0) {
     // The number only helps a message; the lock holds without it.
   }
+  live_runs::removeOnInterrupt(file_);  // an interrupted run lets go as one that ends
 }
 
 OutputLock::~OutputLock() {
   unlink(file_.c_str());
+  live_runs::keepOnInterrupt(file_);
   close(fd_);
 }

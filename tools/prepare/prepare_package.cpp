@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "ejudge_files.h"
+#include "live_runs.h"
 #include "output_lock.h"
 #include "package_programs.h"
 #include "package_proof.h"
@@ -47,6 +48,9 @@ void runJudge(const PrepareOptions& options, const fs::path& staged) {
   if (options.force) spec.args.push_back("--force");
   spec.sharesOutput = true;
   spec.ownGroup = false;  // Ctrl-C stops it with the preparation
+  // An interrupt sent to this process alone reaches it too, and waits for it
+  // to end its runs and remove its folders.
+  spec.onInterrupt = live_runs::Ending::Forward;
   const ProcessEnd result = runProcess(spec);
   if (!result.succeeded())
     throw PrepareError("the solutions did not behave as expected (judge_solutions ended with " +
@@ -134,6 +138,7 @@ void prepare(const PrepareOptions& options) {
 int main(int argc, char** argv) {
   const PrepareOptions options = parsePrepareOptions(argc, argv);
   try {
+    live_runs::endRunsOnInterrupt();
     prepare(options);
   } catch (const std::exception& e) {
     std::fflush(stdout);

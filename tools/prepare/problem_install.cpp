@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <stdio.h>  // renameat2
 
+#include "live_runs.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,6 +34,8 @@ void removeLeftovers(const fs::path& target) {
 }
 
 void install(ScratchDir& staging, const fs::path& target) {
+  // Ctrl-C waits until the new directory stands in place of the old one.
+  const live_runs::Uninterrupted whole;
   if (!fs::exists(target)) {
     fs::rename(staging.path(), target);
     staging.release();

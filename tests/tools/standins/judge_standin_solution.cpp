@@ -5,10 +5,15 @@
 // (allocates and touches memory without end), flood (writes "quelmar.out"
 // without end), huge (the same, but lets the writes fail past the file-size
 // limit and exits 0), shout (the same on standard error), fifo or zero
-// ("quelmar.out" made a FIFO, or a symbolic link to /dev/zero).
+// ("quelmar.out" made a FIFO, or a symbolic link to /dev/zero), folder
+// ("quelmar.out" made a folder), device ("quelmar.out" made the device
+// /dev/zero is, where it may make one), talk ("first words", then 54 000
+// bytes of "chatter." lines on standard error, and exit status 3), linger (starts a child in a
+// session of its own, and both sleep for ten minutes).
 // Before anything it checks that it runs as a judge runs it: in a folder that
 // holds nothing but "quelmar.in", with empty standard input; else exit 4.
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -59,6 +64,10 @@ int main() {
   if (mode == "ok") writeOutput(test);
   if (mode == "wrong") writeOutput(test + "one more line\n");
   if (mode == "sleep") std::this_thread::sleep_for(std::chrono::seconds(60));
+  if (mode == "linger") {
+    if (fork() == 0) setsid();
+    std::this_thread::sleep_for(std::chrono::minutes(10));
+  }
   if (mode == "spin")
     for (volatile unsigned long turn = 0;; turn = turn + 1) {
     }
@@ -69,6 +78,13 @@ int main() {
   if (mode == "shout") writeWithoutEnd(stderr);
   if (mode == "fifo") mkfifo("quelmar.out", 0644);
   if (mode == "zero") symlink("/dev/zero", "quelmar.out");
+  if (mode == "folder") mkdir("quelmar.out", 0755);
+  if (mode == "device") mknod("quelmar.out", S_IFCHR | 0644, makedev(1, 5));
+  if (mode == "talk") {
+    std::fputs("first words\n", stderr);
+    for (int line = 0; line < 6000; ++line) std::fputs("chatter.\n", stderr);
+    return 3;
+  }
   if (mode == "hog") {
     std::vector<char*> blocks;
     for (;;) {
