@@ -157,9 +157,7 @@ class AnswerSweep {
   // A segment without a container misses on every draw, up to the limit;
   // the draws are still made, so that the draws do not depend on it.
   void drawCandidatesWithoutContainer() {
-    random_t draws = testRandom_;
-    for (int misses = 0; misses < kMissLimit; ++misses) drawCandidate(draws, 0);
-    testRandom_ = draws;
+    (largeMode_ ? upperHalf_ : anyPosition_).skip(testRandom_, kMissLimit);
   }
 
   // Draws candidates for the segment closing at record k, which has a

@@ -18,13 +18,12 @@
 // the batch is then sorted and merged into the values kept so far.
 inline std::vector<int> distinctSortedValues(int count, int hi, int lo) {
   const fixed_bound_t offset(hi - lo + 1);
-  std::vector<int> values, batch, spare;
+  std::vector<int> values, batch;
   values.reserve(count);
   while (static_cast<int>(values.size()) < count) {
     batch.resize(count - values.size());
     for (int& value : batch) value = lo + offset.draw(rnd);
-    radixSortBy(
-        batch, [](int value) { return orderedKeyOf(value); }, spare);
+    radixSortBy(batch, [](int value) { return orderedKeyOf(value); });
     const auto kept = values.size();
     values.insert(values.end(), batch.begin(), batch.end());
     std::inplace_merge(values.begin(), values.begin() + kept, values.end());

@@ -9,10 +9,9 @@
 
 // Sorts `items` by the low 33 bits of `keyOf(item)` (an unsigned 64-bit
 // number), keeping the order of equal keys: stable passes over three 11-bit
-// digits, least significant first. `spare` is working room; it is resized
-// to the size of `items` and holds nothing of value afterwards.
+// digits, least significant first.
 template <class Item, class KeyOf>
-void radixSortBy(std::vector<Item>& items, KeyOf keyOf, std::vector<Item>& spare) {
+void radixSortBy(std::vector<Item>& items, KeyOf keyOf) {
   constexpr int kDigitBits = 11, kDigits = 3;
   constexpr unsigned kBuckets = 1u << kDigitBits;
   const auto digitOf = [&](const Item& item, int d) {
@@ -23,7 +22,7 @@ void radixSortBy(std::vector<Item>& items, KeyOf keyOf, std::vector<Item>& spare
   for (const Item& item : items)
     for (int d = 0; d < kDigits; ++d) ++counts[d * kBuckets + digitOf(item, d)];
 
-  spare.resize(items.size());
+  std::vector<Item> spare(items.size());
   for (int d = 0; d < kDigits; ++d) {
     unsigned* start = &counts[d * kBuckets];
     // A digit that is the same for every item leaves the order as it is.
@@ -33,12 +32,6 @@ void radixSortBy(std::vector<Item>& items, KeyOf keyOf, std::vector<Item>& spare
     for (Item& item : items) spare[start[digitOf(item, d)]++] = std::move(item);
     items.swap(spare);
   }
-}
-
-template <class Item, class KeyOf>
-void radixSortBy(std::vector<Item>& items, KeyOf keyOf) {
-  std::vector<Item> spare;
-  radixSortBy(items, keyOf, spare);
 }
 
 // A signed 32-bit value as an unsigned key in the same order.

@@ -1,6 +1,6 @@
 // The few places where the library touches the operating system: whether a
-// file is a terminal, untranslated byte mode, and the colour of the console
-// behind standard output.
+// file is a terminal, replacing a file in one step, untranslated byte mode,
+// and the colour of the console behind standard output.
 #pragma once
 
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -36,6 +37,29 @@ inline bool isTerminal(std::FILE* file) {
   return _isatty(_fileno(file)) != 0;
 #else
   return isatty(fileno(file)) != 0;
+#endif
+}
+
+// Whether `path` names something other than a plain file: a link, a device
+// or a pipe, which is written through rather than replaced (replacing it
+// would put a file in the place of the link or the device). Windows paths
+// are taken as plain files.
+inline bool isSpecialFile([[maybe_unused]] const char* path) {
+#ifdef _WIN32
+  return false;
+#else
+  struct stat status;
+  return lstat(path, &status) == 0 && !S_ISREG(status.st_mode);
+#endif
+}
+
+// Puts the file `from` in the place of `to`, in one step, whether or not
+// `to` exists.
+inline bool replaceFile(const char* from, const char* to) {
+#ifdef _WIN32
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+  return std::rename(from, to) == 0;
 #endif
 }
 

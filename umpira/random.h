@@ -72,6 +72,33 @@ class random_t {
   }
 };
 
+namespace umpira::detail {
+
+// `steps` steps of the generator at once: seed * multiplier[steps] +
+// addend[steps], modulo 2^48 (the tables are modulo 2^64, which the mask
+// then reduces).
+constexpr int kLongestJump = 16;
+struct StepJumps {
+  std::uint64_t multiplier[kLongestJump + 1];
+  std::uint64_t addend[kLongestJump + 1];
+};
+constexpr StepJumps makeStepJumps() {
+  StepJumps jumps{};
+  jumps.multiplier[0] = 1;
+  for (int steps = 1; steps <= kLongestJump; ++steps) {
+    jumps.multiplier[steps] = jumps.multiplier[steps - 1] * random_t::multiplier;
+    jumps.addend[steps] = jumps.addend[steps - 1] * random_t::multiplier + random_t::addend;
+  }
+  return jumps;
+}
+inline constexpr StepJumps stepJumps = makeStepJumps();
+
+inline std::uint64_t jumpSeed(std::uint64_t seed, int steps) {
+  return (seed * stepJumps.multiplier[steps] + stepJumps.addend[steps]) & random_t::mask;
+}
+
+}  // namespace umpira::detail
+
 // next(n) for one n that is drawn from many times, as a generator's inner
 // loop does: the remainder comes from a multiplication by a reciprocal of n
 // worked out once, instead of a division on every draw. The values, the
@@ -89,6 +116,9 @@ class fixed_bound_t {
     shift_ = 31 + bits;
     const std::uint64_t scale = std::uint64_t{1} << shift_;
     reciprocal_ = (scale + static_cast<std::uint64_t>(n) - 1) / static_cast<std::uint64_t>(n);
+    // The block of n values that starts at a multiple of n from here on
+    // does not fit below 2^31.
+    firstRejected_ = (std::int64_t{1} << 31) / n * n;
   }
 
   int bound() const { return n_; }
@@ -107,10 +137,40 @@ class fixed_bound_t {
     }
   }
 
+  // `count` draws whose values are not wanted: `random` ends where that
+  // many calls of draw would leave it. Drawn one by one, each step waits
+  // for the one before; here the raw values of a block are worked out from
+  // its first state side by side, and when none of them is rejected the
+  // block is taken in one jump.
+  void skip(random_t& random, int count) const {
+    using namespace umpira::detail;
+    if (count > 0 && n_ <= 0) refuseNonPositiveBound();
+    random_t state = random;
+    for (; count >= kLongestJump; count -= kLongestJump) {
+      if (anyRejected(state.seed)) {
+        for (int i = 0; i < kLongestJump; ++i) draw(state);
+      } else {
+        state.seed = jumpSeed(state.seed, kLongestJump);
+      }
+    }
+    for (; count > 0; --count) draw(state);
+    random = state;
+  }
+
  private:
+  // Whether draw would reject one of the next kLongestJump raw values.
+  bool anyRejected(std::uint64_t seed) const {
+    using namespace umpira::detail;
+    bool rejected = false;
+    for (int steps = 1; steps <= kLongestJump; ++steps)
+      rejected |= static_cast<std::int64_t>(jumpSeed(seed, steps) >> 17) >= firstRejected_;
+    return rejected;
+  }
+
   int n_;
   std::uint64_t reciprocal_ = 0;  // 0 for a power of two, or an n that is not positive
   int shift_ = 0;
+  std::int64_t firstRejected_ = std::int64_t{1} << 31;  // the raw values from here on
 };
 
 inline random_t rnd;

@@ -12,6 +12,10 @@
 
 #include "platform.h"
 
+namespace umpira {
+struct Label;  // coverage.h
+}  // namespace umpira
+
 namespace umpira::detail {
 inline bool isWhitespace(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -80,6 +84,12 @@ class InStream {
   long long readLong(long long min, long long max, const std::string& name = "");
   double readDouble(double min, double max, const std::string& name = "");
   double readReal(double min, double max, const std::string& name = "");
+
+  // The same, with a label under which the bound coverage records the value
+  // (coverage.h); the label enters no message.
+  int readInt(int min, int max, const std::string& name, umpira::Label label);
+  long long readLong(long long min, long long max, const std::string& name, umpira::Label label);
+  double readDouble(double min, double max, const std::string& name, umpira::Label label);
 
   // Tokens and lines checked against a pattern (pattern.h).
   std::string readLine(const std::string& ptrn, const std::string& name = "");
@@ -309,7 +319,9 @@ inline bool InStream::atEolnAfterBlanks() {
 }
 
 // The members declared above and defined by topic: ending the run, binding
-// to a file, expectations and lines, numbers, patterns.
+// to a file, expectations and lines, numbers, the labelled readers of the
+// bound coverage, patterns.
+#include "coverage.h"
 #include "expect.h"
 #include "numbers.h"
 #include "outcome.h"

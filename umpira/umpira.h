@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "coverage.h"
 #include "expect.h"
 #include "numbers.h"
 #include "outcome.h"

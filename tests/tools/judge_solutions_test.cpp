@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -361,30 +362,33 @@ TEST_F(JudgeSolutions, ThreadThatCannotStartStopsTheJudgingCleanly) {
 
 namespace {
 
-// Ctrl-C in the middle of the runs: every run ends, with what it started in
-// a session of its own, every scratch folder goes, and the judge ends by the
-// signal, as an interrupted program does.
+// Ctrl-C (SIGINT) or SIGTERM in the middle of the runs: every run ends, with
+// what it started in a session of its own, every scratch folder goes, and
+// the judge ends by the signal, as an interrupted program does.
 TEST_F(JudgeSolutions, InterruptEndsEveryRunAndRemovesItsFolders) {
   for (const char* name : {"001", "002", "003", "004", "005"})
     writeFile(dir_ / "problem" / "tests" / (std::string(name) + ".dat"), "1\nlinger\n");
-  const TempDir scratch;  // the judge's temporary folder
-  setenv("TMPDIR", scratch.path().c_str(), 1);
-  BackgroundProgram judge(programPath("judge_solutions"),
-                          arguments({"--solutions", "alpha", "--jobs", "2"}), dir_ / "out.txt",
-                          dir_ / "err.txt");
-  unsetenv("TMPDIR");
-  // Two runs, each with its child: four processes of the stand-in.
   const std::string standIn = (dir_ / "bin" / "alpha").string() + '\0';
-  ASSERT_TRUE(comesTrue([&] { return processesWhoseCommandStartsWith(standIn).size() == 4; }))
-      << readFile(dir_ / "err.txt");
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    const TempDir scratch;  // the judge's temporary folder
+    setenv("TMPDIR", scratch.path().c_str(), 1);
+    BackgroundProgram judge(programPath("judge_solutions"),
+                            arguments({"--solutions", "alpha", "--jobs", "2"}), dir_ / "out.txt",
+                            dir_ / "err.txt");
+    unsetenv("TMPDIR");
+    // Two runs, each with its child: four processes of the stand-in.
+    ASSERT_TRUE(comesTrue([&] { return processesWhoseCommandStartsWith(standIn).size() == 4; }))
+        << readFile(dir_ / "err.txt");
 
-  kill(judge.pid(), SIGINT);
-  const int status = judge.wait();
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
-  EXPECT_EQ(readFile(dir_ / "err.txt"),
-            "judge_solutions: interrupted: every run ended and its scratch folders removed\n");
-  EXPECT_EQ(processesWhoseCommandStartsWith(standIn), std::vector<pid_t>{});
-  EXPECT_TRUE(fs::is_empty(scratch.path()));
+    kill(judge.pid(), signal);
+    const int status = judge.wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(readFile(dir_ / "err.txt"),
+              "judge_solutions: interrupted: every run ended and its scratch folders removed\n");
+    EXPECT_EQ(processesWhoseCommandStartsWith(standIn), std::vector<pid_t>{});
+    EXPECT_TRUE(fs::is_empty(scratch.path()));
+  }
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Misuse{{"next", "0"}, notPositive}, Misuse{{"next", "-5"}, notPositive},
         Misuse{{"fixed", "0"}, notPositive}, Misuse{{"fixed", "-5"}, notPositive},
-        Misuse{{"range", "5", "4"}, notPositive},
+        Misuse{{"skip", "0"}, notPositive}, Misuse{{"range", "5", "4"}, notPositive},
         Misuse{{"range", "-1", "2147483647"}, notPositive},
         Misuse{{"srand"},
                "Don't use srand(), you should use 'registerGen(argc, argv);' to initialize "

@@ -111,10 +111,33 @@ TEST(FixedBound, DrawsAsNextDoes) {
   }
 }
 
+// Skipping ends where that many draws end, also for bounds whose blocks of
+// raw values often hold a rejection.
+TEST(FixedBound, SkipEndsWhereTheDrawsEnd) {
+  random_t seeds;
+  seeds.seed = 31;
+  for (int n : {1, 16, 3, 50000, 1073741825, 1431655765, 2147483647}) {
+    const fixed_bound_t bound(n);
+    for (int count : {0, 1, 15, 16, 17, 100}) {
+      random_t skipped;
+      skipped.seed = seeds.nextRaw();
+      random_t drawn = skipped;
+      for (int i = 0; i < count; ++i) drawn.next(n);
+      bound.skip(skipped, count);
+      EXPECT_EQ(skipped.seed, drawn.seed) << "n " << n << " count " << count;
+    }
+  }
+}
+
 // Made for a bound that is never drawn from, as the answer maker does for
 // the lower half of a one-segment test: only a draw fails.
 TEST(FixedBound, NonPositiveBoundMayBeMade) {
-  for (int n : {0, -5}) EXPECT_EQ(fixed_bound_t(n).bound(), n);
+  for (int n : {0, -5}) {
+    random_t generator;
+    fixed_bound_t(n).skip(generator, 0);
+    EXPECT_EQ(fixed_bound_t(n).bound(), n);
+    EXPECT_EQ(generator.seed, random_t::defaultSeed);
+  }
 }
 
 struct SeedCase {

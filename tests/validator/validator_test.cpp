@@ -2,6 +2,8 @@
 // exit code 0; a rejected one exactly one verdict line and exit code 3.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,4 +172,58 @@ TEST(Validator, AVeryLongTokenIsQuotedShortened) {
       {"4 MiB and a letter, as a right end", "1\r\n0 " + huge + "\r\n",
        onStdin("Expected integer, but \"" + shortened(huge) + "\" found")},
   });
+}
+
+namespace {
+
+struct CoverageRun {
+  testing_support::RunResult run;
+  std::optional<std::string> file;  // what the validator wrote, if anything
+};
+
+CoverageRun runWithCoverage(const std::vector<std::string>& args, const std::string& input) {
+  testing_support::TempDir dir;
+  testing_support::RunOptions options;
+  options.stdinBytes = input;
+  options.workDir = dir.path();
+  CoverageRun result{
+      testing_support::runProgram(testing_support::programPath("validator"), args, options), {}};
+  if (std::filesystem::exists(dir / "c.txt"))
+    result.file = testing_support::readFile(dir / "c.txt");
+  return result;
+}
+
+}  // namespace
+
+// Each label's least and most value and its widest range: r's low end, l + 1,
+// is widest at the least l.
+TEST(ValidatorCoverage, AnAdmittedFileGivesEachLabelsExtremesAndRange) {
+  const CoverageRun c = runWithCoverage(
+      {"--coverage", "c.txt"}, "3\r\n-1000000000 5\r\n0 1\r\n2 1000000000\r\n1 0 3\r\n0 0 0\r\n");
+  EXPECT_EQ(c.run.out, "");
+  EXPECT_TRUE(c.run.exitedWith(0));
+  EXPECT_EQ(c.file,
+            "n 3 3 1 100000\n"
+            "l -1000000000 2 -1000000000 1000000000\n"
+            "r 1 1000000000 -999999999 1000000000\n"
+            "claimed 0 3 0 3\n"
+            "reference 0 0 0 3\n");
+}
+
+TEST(ValidatorCoverage, ARejectedFileKeepsItsVerdictAndWritesNone) {
+  const CoverageRun c = runWithCoverage({"--coverage", "c.txt"}, "1\r\n5 5\r\n0\r\n0\r\n");
+  EXPECT_EQ(c.run.out,
+            testing_support::textOutput(onStdin("Integer 5 violates the range [6, 1000000000]")));
+  EXPECT_TRUE(c.run.exitedWith(3));
+  EXPECT_EQ(c.file, std::nullopt);
+}
+
+TEST(ValidatorCoverage, OtherArgumentsAreIgnored) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"c.txt"}, {"--coverage"}, {"-", "--cover", "c.txt"}}) {
+    const CoverageRun c = runWithCoverage(args, kSmallest);
+    EXPECT_EQ(c.run.out, "");
+    EXPECT_TRUE(c.run.exitedWith(0));
+    EXPECT_EQ(c.file, std::nullopt);
+  }
 }

@@ -21,6 +21,9 @@ inline void keepEveryStreamMember() {
   using RangedInt = int (InStream::*)(int, int, Text);
   using Double = double (InStream::*)();
   using RangedDouble = double (InStream::*)(double, double, Text);
+  using LabelledInt = int (InStream::*)(int, int, Text, umpira::Label);
+  using LabelledLong = long long (InStream::*)(long long, long long, Text, umpira::Label);
+  using LabelledDouble = double (InStream::*)(double, double, Text, umpira::Label);
   keepMember(&InStream::lookChar);
   keepMember(&InStream::takeChar);
   keepMember(&InStream::passChar);
@@ -59,4 +62,7 @@ inline void keepEveryStreamMember() {
   keepMember<Double>(&InStream::readReal);
   keepMember<RangedDouble>(&InStream::readDouble);
   keepMember<RangedDouble>(&InStream::readReal);
+  keepMember<LabelledInt>(&InStream::readInt);
+  keepMember<LabelledLong>(&InStream::readLong);
+  keepMember<LabelledDouble>(&InStream::readDouble);
 }

@@ -16,6 +16,7 @@ int main(int argc, char* argv[]) {
     }
   }
   if (action == "next") std::printf("%d\n", rnd.next(std::atoi(argv[2])));
+  if (action == "skip") fixed_bound_t(std::atoi(argv[2])).skip(rnd, 1);
   if (action == "fixed") std::printf("%d\n", fixed_bound_t(std::atoi(argv[2])).draw(rnd));
   if (action == "range") std::printf("%d\n", rnd.next(std::atoi(argv[2]), std::atoi(argv[3])));
   if (action == "srand") srand(12);
