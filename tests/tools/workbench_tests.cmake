@@ -23,3 +23,8 @@ quelmar_test(workbench_programs_test
   SOURCES workbench_programs_test.cpp
   LIBS workbench_core
   DEPENDS judge stress validator valuer sol_brute workbench_plain_sol_brute ${workbench_standins})
+if(QUELMAR_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 with the sanitizers warns falsely inside <regex>'s std::function.
+  set_source_files_properties(workbench_programs_test.cpp
+    PROPERTIES COMPILE_OPTIONS -Wno-maybe-uninitialized)
+endif()
