@@ -70,9 +70,9 @@ JudgeOptions parseJudgeOptions(int argc, char** argv) {
              [&o] { o.staged = true; });
   table.value("--measure", "FILE",
               "a measuring pass: print the time margins and write the\n"
-              "suggested time limit (ms) to FILE, with no report and\n"
-              "no check of the expectations; exit status 1 when no\n"
-              "limit separates the solutions",
+              "suggested time limit (ms) to FILE; no report is written\n"
+              "and broken expectations do not count; exit status 1\n"
+              "when no limit separates the solutions",
               path(o.measure));
   table.parse(argc, argv);
   if (o.bin.empty()) o.bin = ownFolder(argv[0]);
