@@ -50,3 +50,17 @@ constexpr int kPrepareUsage = 2;
 constexpr int kJudgeExpectationsHeld = 0;
 constexpr int kJudgeExpectationBroken = 1;
 constexpr int kJudgeError = 2;
+// judge_solutions --measure: a time limit suggested; none separates the solutions.
+constexpr int kJudgeLimitSuggested = 0;
+constexpr int kJudgeNoSeparatingLimit = 1;
+
+// judge: every test passed; some test failed, or the source did not compile;
+// an error of the tool stopped it.
+constexpr int kWorkbenchJudgePassed = 0;
+constexpr int kWorkbenchJudgeFailed = 1;
+// stress: the program and the reference agreed on every seed; they disagreed
+// (the test is written); an error, the reference failing on a test included.
+constexpr int kWorkbenchStressAgreed = 0;
+constexpr int kWorkbenchStressDisagreed = 1;
+// Either: an error of the tool, or a command line it cannot use.
+constexpr int kWorkbenchError = 2;

@@ -186,6 +186,49 @@ TEST_F(JudgeSolutions, FailsWhenAnExpectationDoesNotHold) {
             std::string::npos);
 }
 
+TEST_F(JudgeSolutions, ReportsTimeMarginsAndAMeasuringPassWritesTheSuggestedLimit) {
+  // alpha must finish test 1 and run out of time in the mixed group, where
+  // the spinning stand-in goes on to the cap; beta must finish the spin.
+  const RunResult judged = judge({"--solutions", "alpha"});
+  EXPECT_TRUE(judged.exitedWith(0)) << judged.out << judged.err;
+  EXPECT_TRUE(contains(judged.out,
+                       "\nTime margins against the limit of 300 ms (CPU time; runs "
+                       "measured up to 900 ms):\n"))
+      << judged.out;
+  // alpha's row: test 1 the slowest it must finish, test 4 stopped at the cap.
+  const size_t row = judged.out.find("\nalpha ", judged.out.find("\nTime margins"));
+  ASSERT_NE(row, std::string::npos) << judged.out;
+  const std::string alpha = judged.out.substr(row + 1, judged.out.find('\n', row + 1) - row - 1);
+  EXPECT_TRUE(contains(alpha, " ms, test 1 (")) << alpha;
+  EXPECT_TRUE(contains(alpha, " ms, test 4 (>= ")) << alpha;
+  EXPECT_EQ(alpha.substr(alpha.size() - 2), " -") << alpha;
+  // Twice alpha's test 1 rounded up to whole hundreds of ms.
+  EXPECT_TRUE(contains(judged.out, "00 ms (twice alpha's ")) << judged.out;
+  EXPECT_TRUE(contains(readFile(dir_ / "problem" / "report.md"),
+                       "\n## Time margins against the limit of 300 ms"));
+
+  const fs::path suggestion = dir_ / "suggested";
+  const RunResult measured = judge({"--solutions", "alpha", "--measure", suggestion.string()});
+  EXPECT_TRUE(measured.exitedWith(0)) << measured.out << measured.err;
+  EXPECT_TRUE(contains(measured.out, "Measuring 1 solutions on 5 tests")) << measured.out;
+  const std::string suggested = readFile(suggestion);
+  EXPECT_TRUE(suggested.size() >= 4 && suggested.substr(suggested.size() - 3) == "00\n" &&
+              std::stol(suggested) > 0)
+      << suggested;
+  EXPECT_FALSE(contains(measured.out, "\nsolution one (1)")) << measured.out;  // no verdict table
+
+  // Where beta's spin must finish, yet reached the cap, there is nothing to
+  // suggest; the expectations it breaks do not count in a measuring pass.
+  writeFile(dir_ / "finish.txt", "include expectations.txt\nbeta mixed permit OK,WA,ML,RE\n");
+  const RunResult none =
+      judge({"--measure", suggestion.string(), "--expectations", (dir_ / "finish.txt").string()});
+  EXPECT_TRUE(none.exitedWith(1)) << none.out << none.err;
+  EXPECT_TRUE(contains(none.out, "No time limit to suggest: beta's at least ")) << none.out;
+  EXPECT_TRUE(contains(none.out, "on test 4 reached the cap, so its real time is not known."))
+      << none.out;
+  EXPECT_EQ(readFile(suggestion), "");
+}
+
 TEST_F(JudgeSolutions, StopsWithAMessageWhenItCannotJudge) {
   const struct {
     const char* what;

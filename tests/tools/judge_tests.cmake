@@ -3,8 +3,14 @@
 
 # The stand-ins run under the judge's address-space limit, which the
 # sanitizers' shadow memory cannot live in, so they are built without them.
+# judge_plain_program(NAME [SOURCES src...] [LIBS lib...]); the source is
+# standins/NAME.cpp unless given.
 function(judge_plain_program name)
-  quelmar_test_program(${name} SOURCES standins/${name}.cpp)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    set(ARG_SOURCES standins/${name}.cpp)
+  endif()
+  quelmar_test_program(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
   without_sanitizers(${name})
 endfunction()
 judge_plain_program(judge_standin_solution)
@@ -12,6 +18,7 @@ judge_plain_program(judge_standin_valuer)
 
 quelmar_test(judge_pieces_test
   SOURCES judge_compare_test.cpp judge_expectations_test.cpp judge_invoker_test.cpp
+          judge_margins_test.cpp
   LIBS judge_core
   DEPENDS judge_standin_solution)
 

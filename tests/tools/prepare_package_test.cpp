@@ -408,6 +408,7 @@ TEST(PrepareSettings, LimitsAndNamesGoIntoProblemConfig) {
 TEST(PrepareSettings, BadOptionsAreRefusedWithStatusTwo) {
   for (std::vector<std::string> args : {std::vector<std::string>{"--time-limit", "0"},
                                         {"--time-limit", "fast"},
+                                        {"--time-limit", "auto", "--no-judge"},
                                         {"--memory-limit", "lots"},
                                         {"--jobs"},
                                         {"--colour"},
@@ -655,6 +656,41 @@ TEST_F(PreviousPackage, FailedJudgingKeepsTheJudgedDirectoryAsideAndInstallsNoth
             std::string::npos)
       << passed.out;
   EXPECT_EQ(namesIn(out_.parent_path()), std::vector<std::string>{"quelmar"});
+}
+
+TEST_F(PreviousPackage, AutomaticTimeLimitJudgesAtTheLimitTheMeasuringPassSuggests) {
+  // The measuring pass (--measure FILE) suggests 300 ms; the judging proper
+  // keeps the problem.cfg it is run on.
+  const std::string judge =
+      "while [ $# -gt 0 ]; do\n"
+      "  case \"$1\" in --problem) dir=$2;; --measure) echo 300 > \"$2\"; exit 0;; esac\n"
+      "  shift\n"
+      "done\n"
+      "cp \"$dir/problem.cfg\" \"$dir/report.md\"";
+  const RunResult run =
+      prepareAgain({"--judge", "--time-limit", "auto", "--bin-dir",
+                    binWith(work_.path(), {{"judge_solutions", judge}}).string()});
+  ASSERT_TRUE(run.exitedWith(0)) << run.err;
+  EXPECT_NE(run.out.find("measuring every solution at 1000 ms for the time limit\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("time limit: 300 ms, as the margins suggest\n"), std::string::npos);
+  const std::string judgedConfig = readFile(out_ / "report.md");
+  EXPECT_NE(judgedConfig.find("time_limit_millis = 300\n"), std::string::npos) << judgedConfig;
+  EXPECT_NE(judgedConfig.find("real_time_limit = 3\n"), std::string::npos) << judgedConfig;
+  EXPECT_EQ(readFile(out_ / "problem.cfg"), judgedConfig);
+  EXPECT_NE(readFile(out_ / "serve.cfg").find("time_limit_millis = 300"), std::string::npos);
+
+  // No limit separates the solutions: nothing is installed.
+  const RunResult none =
+      prepareAgain({"--judge", "--time-limit", "auto", "--bin-dir",
+                    binWith(work_ / "none", {{"judge_solutions", "exit 1"}}).string()});
+  EXPECT_TRUE(none.exitedWith(1));
+  EXPECT_NE(none.err.find("no time limit separates the solutions (see the margins above); give "
+                          "one with --time-limit MS"),
+            std::string::npos)
+      << none.err;
+  EXPECT_EQ(readFile(out_ / "problem.cfg"), judgedConfig);
 }
 
 // An exclusive lock on TARGET.lock, as a preparation holds it: with the

@@ -33,6 +33,19 @@ TEST(ExtraPlan, PreparesWithoutTheValuerCheckOrAJudging) {
                            "<figure class=\"test\" id=\"test-2\">"})
     EXPECT_NE(html.find(part), std::string::npos) << part;
   EXPECT_EQ(html.find("<section id=\"solutions\">"), std::string::npos);
+
+  // Nothing is judged, so there is nothing to measure a time limit on.
+  const RunResult automatic =
+      runProgram(programPath("prepare_package"),
+                 {"--source-dir", QUELMAR_SOURCE_DIR, "--bin-dir", QUELMAR_BIN_DIR, "--plan",
+                  std::string(QUELMAR_SOURCE_DIR) + "/package/extra.plan", "--out", out.string(),
+                  "--time-limit", "auto"});
+  EXPECT_TRUE(automatic.exitedWith(1)) << automatic.out << automatic.err;
+  EXPECT_NE(automatic.err.find("--time-limit auto measures the solutions on the tests, which a "
+                               "plan of unscored tests does not judge"),
+            std::string::npos)
+      << automatic.err;
+  EXPECT_TRUE(fs::exists(out / "tests" / "002.ans"));
 }
 
 }  // namespace

@@ -195,4 +195,18 @@ TEST(OptionTable, RefusesWhatItCannotUseWithTheUsageStatus) {
               "");
 }
 
+TEST(OptionTable, TakesOneOperandAnywhereAndRefusesAMissingOrSecondOne) {
+  Settings s;
+  std::string file;
+  OptionTable table = tableFor(s);
+  table.operand("no FILE given", [&file](const std::string& v) { file = v; });
+  parseArgs(table, {"--old", "a.cpp", "--out", "x"});
+  EXPECT_EQ(file, "a.cpp");
+  EXPECT_EQ(s.out, "x");
+  EXPECT_EXIT(parseArgs(table, {"--old"}), ::testing::ExitedWithCode(7),
+              "tool: no FILE given\nTry --help.\n");
+  EXPECT_EXIT(parseArgs(table, {"a.cpp", "b.cpp"}), ::testing::ExitedWithCode(7),
+              "tool: unknown option b.cpp\nTry --help.\n");
+}
+
 }  // namespace

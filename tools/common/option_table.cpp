@@ -26,12 +26,24 @@ void OptionTable::value(const std::string& name, const std::string& valueName,
   options_.push_back({name, valueName, help, std::move(apply)});
 }
 
+void OptionTable::operand(const std::string& missing,
+                          std::function<void(const std::string&)> apply) {
+  operandMissing_ = missing;
+  operand_ = std::move(apply);
+}
+
 void OptionTable::parse(int argc, char** argv) const {
+  bool operandSeen = false;
   for (int i = 1; i < argc; ++i) {
     const std::string given = argv[i];
     if (given == kHelpOption) {
       std::fputs(usageText().c_str(), stdout);
       std::exit(0);
+    }
+    if (operand_ && !operandSeen && !given.empty() && given[0] != '-') {
+      operandSeen = true;
+      operand_(given);
+      continue;
     }
     const auto option = std::find_if(options_.begin(), options_.end(),
                                      [&](const Option& o) { return o.name == given; });
@@ -43,6 +55,7 @@ void OptionTable::parse(int argc, char** argv) const {
       usageError(e.what());
     }
   }
+  if (operand_ && !operandSeen) usageError(operandMissing_);
 }
 
 std::string OptionTable::usageText() const {

@@ -41,6 +41,11 @@ class OptionTable {
     });
   }
 
+  // The one operand of a tool that takes one (a word not starting with '-',
+  // anywhere among the options), passed to `apply`; without it the command
+  // line is refused with `missing` as the message.
+  void operand(const std::string& missing, std::function<void(const std::string&)> apply);
+
   // Applies the options of argv[1..] in their order. --help prints the
   // usage text and exits with 0; anything it cannot use is told on
   // standard error ("PROGRAM: MESSAGE", then "Try --help.") and ends the
@@ -67,4 +72,6 @@ class OptionTable {
   std::string program_, intro_, outro_;
   int usageStatus_;
   std::vector<Option> options_;
+  std::string operandMissing_;
+  std::function<void(const std::string&)> operand_;
 };

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 
 #include "child_process.h"
 #include "file_text.h"
@@ -161,7 +162,12 @@ bool pidfdSignal(int handle, int signal) {
 
 pid_t parentOf(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    text.assign(std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    return -1;  // it ended while being read (ESRCH), which the stream throws
+  }
   const size_t nameEnd = text.rfind(')');  // the name may hold anything
   if (nameEnd == std::string::npos) return -1;
   std::istringstream rest(text.substr(nameEnd + 1));

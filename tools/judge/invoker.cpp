@@ -25,11 +25,18 @@ constexpr long kProbeMemoryFactor = 4;
 constexpr long kOutputLimitFactor = 16;
 constexpr long kLeastOutputLimit = 1L << 20;
 
-// Removes a run's box however the run is judged.
+// Removes a run's box however the run is judged, after moving the
+// program's output to `keptOutput` when that is set and it is a regular file.
 struct BoxRemover {
   fs::path box;
+  fs::path keptOutput;
   ~BoxRemover() {
     std::error_code ignored;
+    if (!keptOutput.empty()) {
+      fs::remove(keptOutput, ignored);  // nothing stale stands for a missing output
+      if (fs::is_regular_file(fs::symlink_status(box / "quelmar.out", ignored)))
+        fs::rename(box / "quelmar.out", keptOutput, ignored);
+    }
     fs::remove_all(box, ignored);
   }
 };
@@ -89,7 +96,7 @@ bool failedForWantOfMemory(const std::string& program, const fs::path& testFile,
   ProcessEnd probe =
       runInBox(program, testFile, processLimits(limits, limits.memoryBytes * kProbeMemoryFactor),
                runDir / "probe", runDir / "probe-stderr.txt");
-  BoxRemover remover{runDir / "probe"};
+  BoxRemover remover{runDir / "probe", {}};
   return probe.succeeded() || ranOutOfTime(probe, limits) ||
          probe.peakKib * 1024 > limits.memoryBytes;
 }
@@ -118,12 +125,12 @@ long wallLimitMillis(const JudgeLimits& limits) {
 
 RunOutcome invokeSolution(const std::string& program, const fs::path& testFile,
                           const fs::path& answerFile, const JudgeLimits& limits,
-                          const fs::path& runDir) {
+                          const fs::path& runDir, const fs::path& keptOutput) {
   live_runs::makeFolder(runDir);
   const fs::path box = runDir / "box", stderrFile = runDir / "stderr.txt";
   const ProcessEnd end =
       runInBox(program, testFile, processLimits(limits, limits.memoryBytes), box, stderrFile);
-  BoxRemover remover{box};
+  BoxRemover remover{box, keptOutput};
 
   if (end.startErrno == ENOMEM) return judged(Verdict::MemoryLimit, end, limits, end.describe());
   if (end.startErrno != 0) return judged(Verdict::RuntimeError, end, limits, end.describe());
@@ -149,6 +156,7 @@ RunOutcome invokeSolution(const std::string& program, const fs::path& testFile,
   if (output.state() == OpenFile::State::NotRegular)
     return judged(Verdict::WrongAnswer, end, limits,
                   std::string(kVerdictFileName) + " is not a regular file");
+  if (answerFile.empty()) return judged(Verdict::Ok, end, limits);
   const OpenFile answer = OpenFile::regular(answerFile);
   if (answer.state() != OpenFile::State::Opened)
     throw std::runtime_error("cannot read " + answerFile.string());

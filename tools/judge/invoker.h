@@ -39,7 +39,11 @@ long wallLimitMillis(const JudgeLimits& limits);
 // (sandbox.h) that shows it nothing else of the file system but the system
 // and ends whatever it started with it, then compares its "quelmar.out" with
 // the answer file. "quelmar.out" is read only when it is a regular file
-// (anything else is a wrong answer).
+// (anything else is a wrong answer). Without an answer file (an empty path)
+// a run that ends well with a regular "quelmar.out" is OK whatever it holds.
+// When `keptOutput` is not empty, a regular "quelmar.out" the program wrote
+// is moved there.
 RunOutcome invokeSolution(const std::string& program, const std::filesystem::path& testFile,
                           const std::filesystem::path& answerFile, const JudgeLimits& limits,
-                          const std::filesystem::path& runDir);
+                          const std::filesystem::path& runDir,
+                          const std::filesystem::path& keptOutput = {});

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "option_table.h"
+#include "own_folder.h"
 #include "problem_contract.h"
 #include "text_words.h"
 
@@ -23,13 +24,6 @@ const char kIntro[] =
 const char kOutro[] =
     "\n"
     "Exit status: 0 when every expectation held, 1 when one did not, 2 on an error.\n";
-
-fs::path ownFolder(const char* argv0) {
-  std::error_code error;
-  fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) self = fs::absolute(argv0);
-  return self.parent_path();
-}
 
 std::vector<std::string> namesIn(const std::string& list) {
   std::vector<std::string> names;
@@ -74,6 +68,12 @@ JudgeOptions parseJudgeOptions(int argc, char** argv) {
              "the problem directory is staged, to be installed\n"
              "elsewhere by the caller, who tells where the report is",
              [&o] { o.staged = true; });
+  table.value("--measure", "FILE",
+              "a measuring pass: print the time margins and write the\n"
+              "suggested time limit (ms) to FILE, with no report and\n"
+              "no check of the expectations; exit status 1 when no\n"
+              "limit separates the solutions",
+              path(o.measure));
   table.parse(argc, argv);
   if (o.bin.empty()) o.bin = ownFolder(argv[0]);
   if (o.valuer.empty()) o.valuer = o.bin / "valuer";

@@ -13,6 +13,7 @@ struct JudgeOptions {
   std::filesystem::path valuer;        // default: BIN/valuer
   std::vector<std::string> solutions;  // empty: all
   bool staged = false;                 // the caller names the report's place
+  std::filesystem::path measure;       // a measuring pass: where the suggested limit goes
   std::filesystem::path cache;         // where runs are recorded and reused; empty: none
   bool force = false;                  // make every run, recording it anew
   unsigned jobs = 1;

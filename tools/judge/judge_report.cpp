@@ -109,22 +109,37 @@ std::string limitsSentence(const ProblemDirectory& problem) {
          std::to_string(problem.tests.size()) + " tests.";
 }
 
-std::string groupCell(const std::vector<RunOutcome>& outcomes, const PlanGroup& group) {
+std::string groupVerdicts(const std::vector<RunOutcome>& outcomes, const PlanGroup& group) {
   std::map<Verdict, int> counts;
-  long slowest = 0;
-  for (int t = group.first; t <= group.last; ++t) {
-    ++counts[outcomes.at(t - 1).verdict];
-    slowest = std::max(slowest, outcomes.at(t - 1).cpuMillis);
-  }
+  for (int t = group.first; t <= group.last; ++t) ++counts[outcomes.at(t - 1).verdict];
+  if (counts.size() == 1) return verdictName(counts.begin()->first);
   std::string summary;
-  if (counts.size() == 1) {
-    summary = verdictName(counts.begin()->first);
-  } else {
-    for (Verdict v : kAllVerdicts)
-      if (counts.count(v))
-        summary += (summary.empty() ? "" : ", ") + std::to_string(counts[v]) + " " + verdictName(v);
+  for (Verdict v : kAllVerdicts)
+    if (counts.count(v))
+      summary += (summary.empty() ? "" : ", ") + std::to_string(counts[v]) + " " + verdictName(v);
+  return summary;
+}
+
+std::string groupCell(const std::vector<RunOutcome>& outcomes, const PlanGroup& group) {
+  long slowest = 0;
+  for (int t = group.first; t <= group.last; ++t)
+    slowest = std::max(slowest, outcomes.at(t - 1).cpuMillis);
+  return groupVerdicts(outcomes, group) + " " + std::to_string(slowest) + " ms";
+}
+
+std::string markdownTable(const std::vector<Row>& rows) {
+  std::string table;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    table += "|";
+    for (const auto& cell : rows[r]) table += " " + cell + " |";
+    table += "\n";
+    if (r == 0) {
+      table += "|";
+      for (size_t c = 0; c < rows[0].size(); ++c) table += " --- |";
+      table += "\n";
+    }
   }
-  return summary + " " + std::to_string(slowest) + " ms";
+  return table;
 }
 
 std::string textTable(const std::vector<SolutionResult>& results,
@@ -138,20 +153,6 @@ std::string textTable(const std::vector<SolutionResult>& results,
 std::string markdownReport(const std::vector<SolutionResult>& results,
                            const std::vector<PlanGroup>& groups, const ProblemDirectory& problem,
                            const std::string& chartFile) {
-  auto markdownTable = [](const std::vector<Row>& rows) {
-    std::string table;
-    for (size_t r = 0; r < rows.size(); ++r) {
-      table += "|";
-      for (const auto& cell : rows[r]) table += " " + cell + " |";
-      table += "\n";
-      if (r == 0) {
-        table += "|";
-        for (size_t c = 0; c < rows[0].size(); ++c) table += " --- |";
-        table += "\n";
-      }
-    }
-    return table;
-  };
   std::string md = "# Solutions against the tests\n\n" + limitsSentence(problem) +
                    " Each cell: the group's verdicts and its slowest CPU time.\n\n";
   md += markdownTable(summaryRows(results, groups));

@@ -40,9 +40,15 @@ std::vector<std::string> brokenExpectationLines(const std::vector<SolutionResult
 std::vector<std::string> runsThatDidNotPass(const std::vector<SolutionResult>& results,
                                             const ProblemDirectory& problem);
 
+// "OK" when the whole group got one verdict, "14 OK, 2 TL" otherwise.
+std::string groupVerdicts(const std::vector<RunOutcome>& outcomes, const PlanGroup& group);
+
 // "OK 12 ms" when the whole group got one verdict, "14 OK, 2 TL 2004 ms"
 // otherwise; the time is the group's slowest CPU time.
 std::string groupCell(const std::vector<RunOutcome>& outcomes, const PlanGroup& group);
+
+// Rows of cells as a Markdown table, `rows[0]` its header.
+std::string markdownTable(const std::vector<TableRow>& rows);
 
 // The table printed at the end of a judging, with the broken expectations below it.
 std::string textTable(const std::vector<SolutionResult>& results,

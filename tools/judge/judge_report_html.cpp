@@ -20,12 +20,6 @@ std::vector<std::string> markedCells(const TableRow& row) {
   return cells;
 }
 
-std::string htmlList(const std::vector<std::string>& items) {
-  std::string html = "<ul>\n";
-  for (const std::string& item : items) html += "<li>" + htmlText(item) + "</li>\n";
-  return html + "</ul>\n";
-}
-
 std::string summaryBody(const std::vector<SolutionResult>& results,
                         const std::vector<PlanGroup>& groups, const ProblemDirectory& problem) {
   const auto rows = summaryRows(results, groups);

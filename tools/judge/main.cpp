@@ -14,6 +14,7 @@
 #include "judge_options.h"
 #include "judge_report.h"
 #include "live_runs.h"
+#include "margins_report.h"
 #include "parallel.h"
 #include "problem_contract.h"
 #include "problem_directory.h"
@@ -24,6 +25,7 @@
 #include "run_progress.h"
 #include "scratch_dir.h"
 #include "test_plan.h"
+#include "time_margins.h"
 #include "valuer_feed.h"
 
 namespace fs = std::filesystem;
@@ -103,13 +105,27 @@ void scoreAndCheck(std::vector<SolutionResult>& results,
   }
 }
 
+// How near each solution comes to the limit, from runs measured up to the cap.
+TimeMargins timeMargins(const std::vector<SolutionResult>& results,
+                        const std::vector<SolutionExpectation>& solutions,
+                        const Expectations& expectations, const ProblemDirectory& problem) {
+  std::vector<TimedSolution> timed;
+  for (size_t s = 0; s < results.size(); ++s)
+    timed.push_back({&solutions[s], &results[s].outcomes});
+  return measureTimeMargins(timed, expectations.groups, problem.limits.timeMillis,
+                            stopMillis(problem.limits));
+}
+
 void report(const std::vector<SolutionResult>& results, const Expectations& expectations,
-            const ProblemDirectory& problem, bool staged) {
+            const ProblemDirectory& problem, const TimeMargins& margins, bool staged) {
   std::printf("\n%s", textTable(results, expectations.groups).c_str());
+  std::printf("\n%s", marginsText(margins).c_str());
   const std::string chart = svgChart(results, problem);
   writeFileText(problem.root / "report.svg", chart);
   std::string markdown = markdownReport(results, expectations.groups, problem, "report.svg");
+  markdown += marginsMarkdown(margins);
   auto sections = judgingSections(results, expectations.groups, problem, chart);
+  sections.push_back(marginsSection(margins));
   if (const auto proof = loadProofRecord(problem.root)) {
     markdown += proofMarkdown(*proof);
     for (ReportSection& s : proofSections(*proof, problem.root / "tests"))
@@ -123,10 +139,20 @@ void report(const std::vector<SolutionResult>& results, const Expectations& expe
                 (problem.root / "report.svg").c_str(), (problem.root / "report.html").c_str());
 }
 
+// The measuring pass's end: the margins, and the suggestion in its file.
+int measured(const TimeMargins& margins, const JudgeOptions& o) {
+  std::printf("\n%s", marginsText(margins).c_str());
+  const long suggested = margins.suggestion.millis;
+  writeFileText(o.measure, suggested ? std::to_string(suggested) + "\n" : "");
+  return suggested ? kJudgeLimitSuggested : kJudgeNoSeparatingLimit;
+}
+
 int judge(const JudgeOptions& o) {
   const TestPlan plan = readTestPlan(o.plan);
   const Expectations expectations = loadExpectations(o.expectations, plan.groups);
-  const ProblemDirectory problem = loadProblemDirectory(o.problem);
+  ProblemDirectory problem = loadProblemDirectory(o.problem);
+  // Runs past the limit go on to the cap, so that a near miss shows.
+  problem.limits.killCapMillis = kMeasureCapFactor * problem.limits.timeMillis;
   if (static_cast<size_t>(expectations.testCount()) != problem.tests.size())
     throw std::runtime_error("the test plan's groups cover tests 1 to " +
                              std::to_string(expectations.testCount()) + ", but " +
@@ -136,9 +162,9 @@ int judge(const JudgeOptions& o) {
   for (const auto& s : solutions) requireProgram(o.bin / s.solution);
   requireProgram(o.valuer);
 
-  std::printf("Judging %zu solutions on %zu tests: %ld ms CPU time, %ld MiB, %u runs at once\n",
-              solutions.size(), problem.tests.size(), problem.limits.timeMillis,
-              problem.limits.memoryBytes / (1024 * 1024), o.jobs);
+  std::printf("%s %zu solutions on %zu tests: %ld ms CPU time, %ld MiB, %u runs at once\n",
+              o.measure.empty() ? "Judging" : "Measuring", solutions.size(), problem.tests.size(),
+              problem.limits.timeMillis, problem.limits.memoryBytes / (1024 * 1024), o.jobs);
   std::fflush(stdout);
 
   const ScratchDir work("quelmar-judge");
@@ -156,7 +182,9 @@ int judge(const JudgeOptions& o) {
     if (!r.broken.empty()) reuse.forgetRunsOf(o.bin / r.solution);
   // A judging of some solutions only leaves the others' runs in place.
   if (o.solutions.empty()) reuse.dropUnused();
-  report(results, expectations, problem, o.staged);
+  const TimeMargins margins = timeMargins(results, solutions, expectations, problem);
+  if (!o.measure.empty()) return measured(margins, o);
+  report(results, expectations, problem, margins, o.staged);
 
   const bool held = std::all_of(results.begin(), results.end(),
                                 [](const SolutionResult& r) { return r.broken.empty(); });

@@ -56,8 +56,16 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
               "one's own); its name is the problem's internal_name\n"
               "in ejudge",
               path(out));
-  table.number("--time-limit", "MS", "time limit per test in milliseconds (default 1000)",
-               o.timeLimitMillis, kLargestSetting);
+  table.value("--time-limit", "MS",
+              "time limit per test in milliseconds (default 1000);\n"
+              "auto: the limit the solutions' time margins suggest,\n"
+              "found by one more run of them all at 1000 ms first",
+              [&o](const std::string& v) {
+                o.autoTimeLimit = v == "auto";
+                if (!o.autoTimeLimit)
+                  o.timeLimitMillis = static_cast<int>(
+                      OptionTable::positiveNumberOf("--time-limit", v, kLargestSetting));
+              });
   table.number("--real-time-limit", "S",
                "wall-clock limit per test in whole seconds (default:\n"
                "3 x the time limit, at least 2 s above it, rounded up)",
@@ -124,9 +132,12 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
                                         : o.set.directoryName + "-" + o.planFile.stem().string();
   o.outDir = plain(out.empty() ? o.sourceDir / "build" / "package" / directoryName : out);
   o.internalName = internalNameOf(table, o.outDir);
+  o.realTimeLimitGiven = realTimeLimit != 0;
   o.realTimeLimitSeconds =
       realTimeLimit ? realTimeLimit : defaultRealTimeLimitSeconds(o.timeLimitMillis);
-  if (o.realTimeLimitSeconds * 1000LL < o.timeLimitMillis)
+  if (o.autoTimeLimit && !o.judge)
+    table.usageError("--time-limit auto measures the solutions, which --no-judge leaves out");
+  if (!o.autoTimeLimit && o.realTimeLimitSeconds * 1000LL < o.timeLimitMillis)
     table.usageError("--real-time-limit " + std::to_string(o.realTimeLimitSeconds) +
                      " s is below the --time-limit of " + std::to_string(o.timeLimitMillis) +
                      " ms");

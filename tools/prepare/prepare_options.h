@@ -15,7 +15,11 @@ struct PrepareOptions {
   std::filesystem::path planFile;
   std::filesystem::path outDir;  // the problem directory to write
   int timeLimitMillis = 1000;
+  // --time-limit auto: the solutions are measured at timeLimitMillis first,
+  // and judged at the limit their margins suggest.
+  bool autoTimeLimit = false;
   int realTimeLimitSeconds = 0;  // the wall-clock limit; derived from the time limit unless given
+  bool realTimeLimitGiven = false;
   std::string maxVmSize = "256M";
   std::string maxStackSize = "256M";
   std::string shortName = "A";  // the problem's label in the contest

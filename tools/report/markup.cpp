@@ -36,3 +36,9 @@ std::vector<std::string> htmlTexts(const std::vector<std::string>& texts) {
   for (const std::string& text : texts) html.push_back(htmlText(text));
   return html;
 }
+
+std::string htmlList(const std::vector<std::string>& texts) {
+  std::string html = "<ul>\n";
+  for (const std::string& text : texts) html += "<li>" + htmlText(text) + "</li>\n";
+  return html + "</ul>\n";
+}

@@ -22,3 +22,6 @@ std::string htmlTable(const std::vector<std::vector<std::string>>& rows);
 
 // The same row with every text made HTML.
 std::vector<std::string> htmlTexts(const std::vector<std::string>& texts);
+
+// <ul> of the texts, each made HTML.
+std::string htmlList(const std::vector<std::string>& texts);
