@@ -125,14 +125,24 @@ inline std::string layOutTest(const std::vector<Segment>& segments, const Answer
 }
 
 // Writes the prepared test to the file named by the next test number, after
-// announcing that name on standard error.
+// announcing that name on standard error. The bytes go to a partial file
+// that takes the test's name only once whole, so a run that fails or is
+// stopped leaves an earlier file of that name as it was.
 inline void writeTest(const std::vector<Segment>& segments, const AnswerList& claimed,
                       const AnswerList& reference, bool largeMode) {
   const std::string name = takeTestFileName();
   const std::string bytes = layOutTest(segments, claimed, reference, largeMode);
   std::fprintf(stderr, "%s\n", name.c_str());
-  std::FILE* file = std::fopen(name.c_str(), "wb");
+  const std::string partial = name + ".partial";
+  std::FILE* file = std::fopen(partial.c_str(), "wb");
   if (!file) stopOnFileError("create", name);
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (std::fclose(file) != 0 || !written) stopOnFileError("write", name);
+  if (std::fclose(file) != 0 || !written) {
+    std::remove(partial.c_str());
+    stopOnFileError("write", name);
+  }
+  if (!umpira::platform::replaceFile(partial.c_str(), name.c_str())) {
+    std::remove(partial.c_str());
+    stopOnFileError("create", name);
+  }
 }

@@ -249,6 +249,24 @@ TEST(GeneratorCommandLine, StopsWhenATestFileCannotBeCreated) {
   EXPECT_NE(r.exitCode, 0);
   EXPECT_EQ(r.err, textOutput("group 1 generated...\n1\n2\n3\ncannot create test file \"3\"\n"));
   EXPECT_FALSE(fs::exists(dir / "4"));
+  EXPECT_FALSE(fs::exists(dir / "3.partial"));
+}
+
+// A run stopped while it writes a test (here by the file-size limit, as a
+// full disk or Ctrl-C would) leaves the earlier file of that name whole.
+TEST(GeneratorCommandLine, AStoppedRunLeavesTheEarlierTestFile) {
+  if (testing_support::targetIsWindows()) GTEST_SKIP() << "the file-size limit is a POSIX one";
+  TempDir dir;
+  testing_support::writeFile(dir / "1", "the earlier test 1\n");
+  ProcessSpec spec;
+  spec.program = programPath("gen");
+  spec.args = {"1", "0", "0", "1"};  // the large group: megabytes per test
+  spec.workDir = dir.path();
+  spec.limits.fileSizeBytes = 64 * 1024;
+  const ProcessEnd end = runProcess(spec);
+  EXPECT_FALSE(end.succeeded()) << end.describe();
+  EXPECT_EQ(readFile(dir / "1"), "the earlier test 1\n");
+  EXPECT_FALSE(fs::exists(dir / "2"));
 }
 
 }  // namespace
