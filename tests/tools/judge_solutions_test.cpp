@@ -206,6 +206,8 @@ TEST_F(JudgeSolutions, ReportsTimeMarginsAndAMeasuringPassWritesTheSuggestedLimi
   EXPECT_TRUE(contains(judged.out, "00 ms (twice alpha's ")) << judged.out;
   EXPECT_TRUE(contains(readFile(dir_ / "problem" / "report.md"),
                        "\n## Time margins against the limit of 300 ms"));
+  EXPECT_TRUE(
+      contains(readFile(dir_ / "problem" / "report.html"), "<section id=\"time-margins\">"));
 
   const fs::path suggestion = dir_ / "suggested";
   const RunResult measured = judge({"--solutions", "alpha", "--measure", suggestion.string()});
