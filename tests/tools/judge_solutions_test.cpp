@@ -16,6 +16,7 @@
 
 #include "background_program.h"
 #include "run_program.h"
+#include "sandbox.h"
 #include "standins/thread_limit.h"
 
 namespace {
@@ -368,6 +369,9 @@ namespace {
 // what it started in a session of its own, every scratch folder goes, and
 // the judge ends by the signal, as an interrupted program does.
 TEST_F(JudgeSolutions, InterruptEndsEveryRunAndRemovesItsFolders) {
+  // Without a sandbox a run is only a process group, which the stand-in's
+  // child leaves by its own session, as the judge then warns.
+  if (!Sandbox::system().available()) GTEST_SKIP() << "no sandbox starts on this machine";
   for (const char* name : {"001", "002", "003", "004", "005"})
     writeFile(dir_ / "problem" / "tests" / (std::string(name) + ".dat"), "1\nlinger\n");
   const std::string standIn = (dir_ / "bin" / "alpha").string() + '\0';
