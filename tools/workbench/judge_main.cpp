@@ -12,6 +12,7 @@
 #include "failure_details.h"
 #include "invoker.h"
 #include "judge_report.h"
+#include "live_runs.h"
 #include "number_text.h"
 #include "option_table.h"
 #include "own_folder.h"
@@ -298,6 +299,7 @@ int judge(const Options& o) {
 int main(int argc, char** argv) {
   const Options options = parseOptions(argc, argv);
   try {
+    live_runs::endRunsOnInterrupt();
     return judge(options);
   } catch (const std::exception& error) {
     std::fflush(stdout);

@@ -14,6 +14,7 @@
 #include "failure_details.h"
 #include "file_text.h"
 #include "judge_report.h"
+#include "live_runs.h"
 #include "option_table.h"
 #include "own_folder.h"
 #include "parallel.h"
@@ -334,6 +335,7 @@ int stress(const Options& o) {
 int main(int argc, char** argv) {
   const Options options = parseOptions(argc, argv);
   try {
+    live_runs::endRunsOnInterrupt();
     return stress(options);
   } catch (const std::exception& error) {
     std::fflush(stdout);
