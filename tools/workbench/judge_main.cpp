@@ -12,7 +12,6 @@
 #include "failure_details.h"
 #include "invoker.h"
 #include "judge_report.h"
-#include "live_runs.h"
 #include "number_text.h"
 #include "option_table.h"
 #include "own_folder.h"
@@ -27,6 +26,7 @@
 #include "test_plan.h"
 #include "text_columns.h"
 #include "time_margins.h"
+#include "tool_main.h"
 #include "valuer_feed.h"
 
 namespace fs = std::filesystem;
@@ -298,12 +298,5 @@ int judge(const Options& o) {
 
 int main(int argc, char** argv) {
   const Options options = parseOptions(argc, argv);
-  try {
-    live_runs::endRunsOnInterrupt();
-    return judge(options);
-  } catch (const std::exception& error) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "judge: %s\n", error.what());
-    return kWorkbenchError;
-  }
+  return runTool("judge: ", kWorkbenchError, [&] { return judge(options); });
 }

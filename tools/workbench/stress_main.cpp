@@ -14,7 +14,6 @@
 #include "failure_details.h"
 #include "file_text.h"
 #include "judge_report.h"
-#include "live_runs.h"
 #include "option_table.h"
 #include "own_folder.h"
 #include "parallel.h"
@@ -29,6 +28,7 @@
 #include "submission.h"
 #include "test_plan.h"
 #include "text_columns.h"
+#include "tool_main.h"
 
 namespace fs = std::filesystem;
 
@@ -334,12 +334,5 @@ int stress(const Options& o) {
 
 int main(int argc, char** argv) {
   const Options options = parseOptions(argc, argv);
-  try {
-    live_runs::endRunsOnInterrupt();
-    return stress(options);
-  } catch (const std::exception& error) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "stress: %s\n", error.what());
-    return kWorkbenchError;
-  }
+  return runTool("stress: ", kWorkbenchError, [&] { return stress(options); });
 }
