@@ -96,9 +96,7 @@ std::vector<PlanGroup> problemGroups(const fs::path& planFile, size_t testCount)
                   planFile.c_str(), plan.total, testCount);
     return {{"all", 1, static_cast<int>(testCount)}};
   }
-  std::vector<PlanGroup> groups;
-  for (const PlanGroup& g : plan.groups) groups.push_back({g.name, g.first, g.last});
-  return groups;
+  return plan.groups;
 }
 
 // "--tests" as a range of test numbers: "A-B", "N" or a group's name.
