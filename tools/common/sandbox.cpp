@@ -1,6 +1,6 @@
 #include "sandbox.h"
 
-#include <errno.h>  // program_invocation_short_name
+#include <errno.h>  // program_invocation_name, program_invocation_short_name
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -18,6 +18,7 @@
 #include "file_text.h"
 #include "launch_report.h"
 #include "live_runs.h"
+#include "own_folder.h"
 #include "process_handle.h"
 #include "scratch_dir.h"
 
@@ -216,10 +217,8 @@ ProcessSpec inOwnGroup(ProcessSpec spec) {
 // comes from (a test's helper lives in another folder).
 fs::path launcherProgram() {
   const std::string name = "sandbox_launch";
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (!error && access((self.parent_path() / name).c_str(), X_OK) == 0)
-    return self.parent_path() / name;
+  const fs::path beside = ownFolder(program_invocation_name) / name;
+  if (access(beside.c_str(), X_OK) == 0) return beside;
   return fs::path(QUELMAR_BUILD_BIN_DIR) / name;
 }
 
