@@ -218,6 +218,13 @@ TEST(ProofRecord, KeepsTheGroupsAndEachTestsCoverage) {
   EXPECT_FALSE(read.coverage[1]);
   EXPECT_EQ(coverageText(*read.coverage[2]), "n 1 1 1 100000\n");
   EXPECT_THROW(proofRecordFromText("tests\t2\ncoverage\t3\tn\t1\t1\t1\t1\n"), std::runtime_error);
+  // The message names the line, the comments counted.
+  try {
+    proofRecordFromText("# a comment\ntests\t2\ncoverage\t3\tn\t1\t1\t1\t1\n");
+    ADD_FAILURE() << "no error for the coverage of test 3 of 2";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "proof.txt, line 3: cannot read it");
+  }
 }
 
 TEST(ValidatorTrial, AHandWrittenFileNeedsItsLineBesideIt) {

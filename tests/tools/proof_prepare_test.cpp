@@ -13,11 +13,17 @@ namespace fs = std::filesystem;
 TEST(ExtraPlan, PreparesWithoutTheValuerCheckOrAJudging) {
   TempDir work;
   const fs::path out = work / "quelmar-extra";
-  const RunResult run =
-      runProgram(programPath("prepare_package"),
-                 {"--source-dir", QUELMAR_SOURCE_DIR, "--bin-dir", QUELMAR_BIN_DIR, "--plan",
-                  std::string(QUELMAR_SOURCE_DIR) + "/package/extra.plan", "--out", out.string(),
-                  "--jobs", "4"});
+  // The extra plan prepared into `out`, with `more` options.
+  auto prepareExtra = [&out](const std::vector<std::string>& more) {
+    std::vector<std::string> args{
+        "--source-dir", QUELMAR_SOURCE_DIR,
+        "--bin-dir",    QUELMAR_BIN_DIR,
+        "--plan",       std::string(QUELMAR_SOURCE_DIR) + "/package/extra.plan",
+        "--out",        out.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return runProgram(programPath("prepare_package"), args);
+  };
+  const RunResult run = prepareExtra({"--jobs", "4"});
   ASSERT_TRUE(run.exitedWith(0)) << run.out << run.err;
   EXPECT_EQ(run.out.find("valuer's table"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("running every solution"), std::string::npos) << run.out;
@@ -35,11 +41,7 @@ TEST(ExtraPlan, PreparesWithoutTheValuerCheckOrAJudging) {
   EXPECT_EQ(html.find("<section id=\"solutions\">"), std::string::npos);
 
   // Nothing is judged, so there is nothing to measure a time limit on.
-  const RunResult automatic =
-      runProgram(programPath("prepare_package"),
-                 {"--source-dir", QUELMAR_SOURCE_DIR, "--bin-dir", QUELMAR_BIN_DIR, "--plan",
-                  std::string(QUELMAR_SOURCE_DIR) + "/package/extra.plan", "--out", out.string(),
-                  "--time-limit", "auto"});
+  const RunResult automatic = prepareExtra({"--time-limit", "auto"});
   EXPECT_TRUE(automatic.exitedWith(1)) << automatic.out << automatic.err;
   EXPECT_NE(automatic.err.find("--time-limit auto measures the solutions on the tests, which a "
                                "plan of unscored tests does not judge"),

@@ -16,6 +16,13 @@ struct UsageError : std::runtime_error {
   explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A handler that stores an option's value, as it is, into `target` (a path,
+// a text).
+template <typename Target>
+std::function<void(const std::string&)> storeInto(Target& target) {
+  return [&target](const std::string& value) { target = value; };
+}
+
 class OptionTable {
  public:
   // `program` names the tool in messages ("judge_solutions: ..."); `intro`

@@ -39,21 +39,20 @@ JudgeOptions parseJudgeOptions(int argc, char** argv) {
   o.plan = QUELMAR_PLAN_FILE;
   o.expectations = QUELMAR_EXPECTATIONS_FILE;
   o.jobs = std::max(1u, std::thread::hardware_concurrency());
-  auto path = [](fs::path& target) { return [&target](const std::string& v) { target = v; }; };
   OptionTable table("judge_solutions", kIntro, kOutro, kJudgeError);
   table.value("--problem", "DIR", "the problem directory (default build/package/quelmar)",
-              path(o.problem));
+              storeInto(o.problem));
   table.value("--plan", "FILE",
               "the test plan, which states the groups\n"
               "(default: package/tests.plan of the repository)",
-              path(o.plan));
+              storeInto(o.plan));
   table.value("--expectations", "FILE",
               "what each solution is expected to do\n"
               "(default: package/expectations.txt of the repository)",
-              path(o.expectations));
+              storeInto(o.expectations));
   table.value("--bin", "DIR", "where the solutions are (default: this program's folder)",
-              path(o.bin));
-  table.value("--valuer", "PATH", "the valuer (default: BIN/valuer)", path(o.valuer));
+              storeInto(o.bin));
+  table.value("--valuer", "PATH", "the valuer (default: BIN/valuer)", storeInto(o.valuer));
   table.value("--solutions", "A,B,...", "judge only these solutions of the expectations file",
               [&o](const std::string& v) { o.solutions = namesIn(v); });
   table.number("--jobs", "N", "runs at once (default: the machine's cores)", o.jobs,
@@ -62,7 +61,7 @@ JudgeOptions parseJudgeOptions(int argc, char** argv) {
               "record every run in DIR, and take a run from there\n"
               "when the solution, the test, its answer and the\n"
               "limits are unchanged",
-              path(o.cache));
+              storeInto(o.cache));
   table.flag("--force", "with --cache, make every run again", [&o] { o.force = true; });
   table.flag("--staged",
              "the problem directory is staged, to be installed\n"
@@ -73,7 +72,7 @@ JudgeOptions parseJudgeOptions(int argc, char** argv) {
               "suggested time limit (ms) to FILE; no report is written\n"
               "and broken expectations do not count; exit status 1\n"
               "when no limit separates the solutions",
-              path(o.measure));
+              storeInto(o.measure));
   table.parse(argc, argv);
   if (o.bin.empty()) o.bin = ownFolder(argv[0]);
   if (o.valuer.empty()) o.valuer = o.bin / "valuer";

@@ -13,7 +13,6 @@
 #include "invoker.h"
 #include "judge_options.h"
 #include "judge_report.h"
-#include "live_runs.h"
 #include "margins_report.h"
 #include "parallel.h"
 #include "problem_contract.h"
@@ -26,6 +25,7 @@
 #include "scratch_dir.h"
 #include "test_plan.h"
 #include "time_margins.h"
+#include "tool_main.h"
 #include "valuer_feed.h"
 
 namespace fs = std::filesystem;
@@ -197,12 +197,5 @@ int judge(const JudgeOptions& o) {
 
 int main(int argc, char** argv) {
   const JudgeOptions options = parseJudgeOptions(argc, argv);
-  try {
-    live_runs::endRunsOnInterrupt();
-    return judge(options);
-  } catch (const std::exception& error) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "judge_solutions: %s\n", error.what());
-    return kJudgeError;
-  }
+  return runTool("judge_solutions: ", kJudgeError, [&] { return judge(options); });
 }

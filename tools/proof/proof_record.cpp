@@ -69,14 +69,14 @@ std::string proofRecordText(const ProofRecord& record) {
 ProofRecord proofRecordFromText(const std::string& text) {
   ProofRecord record;
   std::istringstream lines(text);
-  int number = 0;
+  int lineNumber = 0;
   for (std::string line; std::getline(lines, line);) {
-    ++number;
+    ++lineNumber;
     if (line.empty() || line[0] == '#') continue;
     const auto f = fieldsOf(line);
     auto fail = [&]() -> void {
-      throw std::runtime_error(std::string(kProofRecordName) + ", line " + std::to_string(number) +
-                               ": cannot read it");
+      throw std::runtime_error(std::string(kProofRecordName) + ", line " +
+                               std::to_string(lineNumber) + ": cannot read it");
     };
     auto number = [&](const std::string& field) -> long long {
       const auto value = parseWholeNumber(field, std::numeric_limits<long long>::min(),

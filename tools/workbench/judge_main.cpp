@@ -26,6 +26,7 @@
 #include "test_plan.h"
 #include "text_columns.h"
 #include "time_margins.h"
+#include "tool_main.h"
 #include "valuer_feed.h"
 
 namespace fs = std::filesystem;
@@ -62,19 +63,18 @@ struct Options {
 
 Options parseOptions(int argc, char** argv) {
   Options o;
-  auto path = [](fs::path& target) { return [&target](const std::string& v) { target = v; }; };
   OptionTable table("judge", kIntro, kOutro, kWorkbenchError);
-  table.operand("no FILE to judge", path(o.file));
+  table.operand("no FILE to judge", storeInto(o.file));
   table.value("--tests", "A-B|N|GROUP", "only these tests: a range, one test, or a group",
-              [&o](const std::string& v) { o.tests = v; });
+              storeInto(o.tests));
   table.number("--time-limit", "MS", "CPU time limit per test (default: problem.cfg's)",
                o.timeLimitMillis, kLargestTimeLimit);
   table.value("--problem", "DIR", "the problem directory (default build/package/quelmar)",
-              path(o.problem));
+              storeInto(o.problem));
   table.value("--plan", "FILE",
               "the test plan whose groups are shown and can be chosen\n"
               "(default package/tests.plan)",
-              path(o.plan));
+              storeInto(o.plan));
   table.flag("--keep", "keep the run folders of the failing tests, and say where",
              [&o] { o.keep = true; });
   table.number("--jobs", "N", "tests run at once (default: the machine's cores)", o.jobs,
@@ -297,11 +297,5 @@ int judge(const Options& o) {
 
 int main(int argc, char** argv) {
   const Options options = parseOptions(argc, argv);
-  try {
-    return judge(options);
-  } catch (const std::exception& error) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "judge: %s\n", error.what());
-    return kWorkbenchError;
-  }
+  return runTool("judge: ", kWorkbenchError, [&] { return judge(options); });
 }

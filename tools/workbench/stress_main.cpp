@@ -28,6 +28,7 @@
 #include "submission.h"
 #include "test_plan.h"
 #include "text_columns.h"
+#include "tool_main.h"
 
 namespace fs = std::filesystem;
 
@@ -75,13 +76,12 @@ void readSeeds(const std::string& range, Options& o) {
 
 Options parseOptions(int argc, char** argv) {
   Options o;
-  auto path = [](fs::path& target) { return [&target](const std::string& v) { target = v; }; };
   OptionTable table("stress", kIntro, kOutro, kWorkbenchError);
-  table.operand("no FILE to stress", path(o.file));
+  table.operand("no FILE to stress", storeInto(o.file));
   table.value("--against", "PROGRAM",
               "the reference: a program of the package, or a source or\n"
               "executable (default sol_brute, exact on small tests)",
-              [&o](const std::string& v) { o.against = v; });
+              storeInto(o.against));
   table.value("--seeds", "A-B",
               "the seeds to try, in order (default 1-2000); a seed\n"
               "gives the same test on every run",
@@ -90,11 +90,12 @@ Options parseOptions(int argc, char** argv) {
                kMaxSegments);
   table.number("--time-limit", "MS", "CPU time limit of each program on each test (default 1000)",
                o.timeLimitMillis, kLargestTimeLimit);
-  table.value("--out", "DIR", "where the failing test goes (default package/stress)", path(o.out));
+  table.value("--out", "DIR", "where the failing test goes (default package/stress)",
+              storeInto(o.out));
   table.value("--problem", "DIR",
               "whose Makefile compiles a source (default\n"
               "build/package/quelmar; without one, ejudge's flags)",
-              path(o.problem));
+              storeInto(o.problem));
   table.number("--jobs", "N", "tests run at once (default: the machine's cores)", o.jobs,
                kMostJobs);
   table.parse(argc, argv);
@@ -333,11 +334,5 @@ int stress(const Options& o) {
 
 int main(int argc, char** argv) {
   const Options options = parseOptions(argc, argv);
-  try {
-    return stress(options);
-  } catch (const std::exception& error) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "stress: %s\n", error.what());
-    return kWorkbenchError;
-  }
+  return runTool("stress: ", kWorkbenchError, [&] { return stress(options); });
 }
