@@ -2,6 +2,8 @@
 // set, with the bounds each reaches or the closest value to it.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "coverage.h"
 #include "coverage_collection.h"
 #include "proof_standin.h"
@@ -73,6 +75,9 @@ TEST(Coverage, PowersOfTenShowAsPowers) {
   EXPECT_EQ(numberText(100), "100");
   EXPECT_EQ(numberText(999999999), "999999999");
   EXPECT_EQ(numberText(0), "0");
+  EXPECT_EQ(numberText(-1000000000000000000), "-10^18");
+  EXPECT_EQ(numberText(std::numeric_limits<long long>::min()), "-9223372036854775808");
+  EXPECT_EQ(numberText(std::numeric_limits<long long>::max()), "9223372036854775807");
 }
 
 TEST(CoverageCollection, AsksTheValidatorForEveryTestsFile) {

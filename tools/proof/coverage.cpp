@@ -94,9 +94,11 @@ std::vector<CoverageGroup> coverageByGroup(const std::vector<std::optional<TestC
 }
 
 std::string numberText(long long value) {
-  const long long magnitude = value < 0 ? -value : value;
+  // Unsigned, so that the magnitude of the least long long is no overflow.
+  const unsigned long long magnitude = value < 0 ? 0 - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
   int power = 0;
-  long long p = 1;
+  unsigned long long p = 1;
   while (p < magnitude && power < 18) {
     p *= 10;
     ++power;
