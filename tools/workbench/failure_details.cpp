@@ -14,16 +14,11 @@ namespace {
 constexpr size_t kShownErrorLines = 5;
 constexpr size_t kLongestShownLine = 120;
 
-std::string shortened(std::string line) {
-  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-  if (line.size() > kLongestShownLine) line = line.substr(0, kLongestShownLine) + "...";
-  return line;
-}
-
+// The trimmed lines, each cut to a length that fits a line of the report.
 std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(shortened(line));
+  std::vector<std::string> lines = trimmedLines(text);
+  for (std::string& line : lines)
+    if (line.size() > kLongestShownLine) line = line.substr(0, kLongestShownLine) + "...";
   return lines;
 }
 
@@ -94,6 +89,16 @@ std::string memoryLimit(const FailedRun& run) {
 }
 
 }  // namespace
+
+std::vector<std::string> trimmedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
 
 std::string failureDetails(const FailedRun& run) {
   switch (run.outcome.verdict) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "verdict.h"
 
@@ -21,3 +22,7 @@ struct FailedRun {
 
 // One line saying what went wrong, then any indented lines that show it.
 std::string failureDetails(const FailedRun& run);
+
+// The lines of a program's output or standard error, each without the
+// spaces and carriage return at its end.
+std::vector<std::string> trimmedLines(const std::string& text);

@@ -184,13 +184,7 @@ std::string answerNumber(int answer) {
 }
 
 std::vector<std::string> outputLines(const fs::path& file) {
-  std::vector<std::string> lines;
-  std::istringstream in(readFileTextIfAny(file).value_or(""));
-  for (std::string line; std::getline(in, line);) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  return trimmedLines(readFileTextIfAny(file).value_or(""));
 }
 
 // The test as a table, a segment a line, with both programs' verdict lines.
