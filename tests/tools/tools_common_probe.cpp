@@ -13,10 +13,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <thread>
 
+#include "file_text.h"
 #include "live_runs.h"
 #include "process_run.h"
 #include "progress.h"
@@ -60,7 +60,7 @@ int interruptAStepThatMustNotBeCut(const char* file) {
     const live_runs::Uninterrupted step;
     kill(getpid(), SIGINT);
     while (!live_runs::interrupted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::ofstream(file) << "finished\n";
+    writeFileText(file, "finished\n");
   }
   live_runs::awaitTheEnd();
 }

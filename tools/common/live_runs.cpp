@@ -2,7 +2,6 @@
 
 #include <errno.h>  // program_invocation_short_name
 #include <signal.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +13,8 @@
 #include <set>
 #include <thread>
 #include <vector>
+
+#include "process_handle.h"
 
 namespace fs = std::filesystem;
 
@@ -49,17 +50,9 @@ Record& record() {
   return *theRecord;
 }
 
-void killByHandle(int handle) {
-#ifdef SYS_pidfd_send_signal
-  syscall(SYS_pidfd_send_signal, handle, SIGKILL, nullptr, 0);
-#else
-  (void)handle;
-#endif
-}
-
 void end(const Entry& run, int signal) {
   if (run.handle >= 0) {
-    killByHandle(run.handle);
+    signalByHandle(run.handle, SIGKILL);
   } else if (run.ending == Ending::Forward) {
     kill(run.pid, signal);
   } else {

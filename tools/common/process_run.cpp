@@ -1,6 +1,7 @@
 #include "process_run.h"
 
 #include "child_process.h"
+#include "process_handle.h"
 #include "sandbox.h"
 
 #include <fcntl.h>
@@ -175,17 +176,6 @@ void awaitExit(pid_t pid) {
   while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0) {
     if (errno != EINTR) throw std::runtime_error("waitid failed");
   }
-}
-
-// A descriptor that becomes readable when the process ends, or -1 where the
-// kernel has none.
-int openProcessHandle(pid_t pid) {
-#ifdef SYS_pidfd_open
-  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-#else
-  (void)pid;
-  return -1;
-#endif
 }
 
 // Waits for the child's end until `deadline`; true when it has ended.

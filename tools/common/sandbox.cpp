@@ -1,10 +1,9 @@
 #include "sandbox.h"
 
-#include <errno.h>  // program_invocation_short_name
+#include <errno.h>  // program_invocation_name, program_invocation_short_name
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +18,8 @@
 #include "file_text.h"
 #include "launch_report.h"
 #include "live_runs.h"
+#include "own_folder.h"
+#include "process_handle.h"
 #include "scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -140,26 +141,6 @@ pid_t firstInsideNumber(int infoFd, long waitMillis) {
   return key ? static_cast<pid_t>(std::atol(key + std::strlen("\"child-pid\":"))) : -1;
 }
 
-int pidfdOpen(pid_t pid) {
-#ifdef SYS_pidfd_open
-  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-#else
-  (void)pid;
-  errno = ENOSYS;
-  return -1;
-#endif
-}
-
-bool pidfdSignal(int handle, int signal) {
-#ifdef SYS_pidfd_send_signal
-  return syscall(SYS_pidfd_send_signal, handle, signal, nullptr, 0) == 0;
-#else
-  (void)handle;
-  (void)signal;
-  return false;
-#endif
-}
-
 pid_t parentOf(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text;
@@ -181,10 +162,10 @@ pid_t parentOf(pid_t pid) {
 // child, so that it cannot be another that got the same number; else -1.
 int handleOfChild(pid_t pid, pid_t outer) {
   if (pid <= 0) return -1;
-  const int handle = pidfdOpen(pid);
+  const int handle = openProcessHandle(pid);
   if (handle < 0) return -1;
   // Still alive after its parent was read: the parent read was its own.
-  if (parentOf(pid) != outer || !pidfdSignal(handle, 0)) {
+  if (parentOf(pid) != outer || !signalByHandle(handle, 0)) {
     close(handle);
     return -1;
   }
@@ -202,7 +183,7 @@ class FirstInside {
   // Ends it (if bubblewrap has not) and waits for it to be gone.
   ~FirstInside() {
     if (handle_ < 0) return;
-    pidfdSignal(handle_, SIGKILL);
+    signalByHandle(handle_, SIGKILL);
     awaitReadable(handle_, 0);
     run_.reset();
     close(handle_);
@@ -236,10 +217,8 @@ ProcessSpec inOwnGroup(ProcessSpec spec) {
 // comes from (a test's helper lives in another folder).
 fs::path launcherProgram() {
   const std::string name = "sandbox_launch";
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (!error && access((self.parent_path() / name).c_str(), X_OK) == 0)
-    return self.parent_path() / name;
+  const fs::path beside = ownFolder(program_invocation_name) / name;
+  if (access(beside.c_str(), X_OK) == 0) return beside;
   return fs::path(QUELMAR_BUILD_BIN_DIR) / name;
 }
 

@@ -44,7 +44,6 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
   o.jobs = std::max(1u, std::thread::hardware_concurrency());
   fs::path plan, out, bin;
   int realTimeLimit = 0;
-  auto path = [](fs::path& target) { return [&target](const std::string& v) { target = v; }; };
   auto size = [](const char* option, std::string& target) {
     return [option, &target](const std::string& v) { target = memorySize(option, v); };
   };
@@ -55,7 +54,7 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
               "build/package/quelmar-NAME for a plan NAME.plan of\n"
               "one's own); its name is the problem's internal_name\n"
               "in ejudge",
-              path(out));
+              storeInto(out));
   table.value("--time-limit", "MS",
               "time limit per test in milliseconds (default 1000);\n"
               "auto: the limit the solutions' time margins suggest,\n"
@@ -94,7 +93,7 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
               "that says \"unscored\" (package/extra.plan) holds extra\n"
               "tests, which are not checked against the valuer's\n"
               "table or judged",
-              path(plan));
+              storeInto(plan));
   table.flag("--no-valuer-check",
              "accept a plan that does not match the valuer's table\n"
              "(a trial set; ejudge would not score it)",
@@ -112,8 +111,9 @@ PrepareOptions parsePrepareOptions(int argc, char** argv) {
              "never from the cache, and fail when a test differs",
              [&o] { o.checkDeterministic = true; });
   table.value("--source-dir", "DIR", "the repository (default: the current folder)",
-              path(o.sourceDir));
-  table.value("--bin-dir", "DIR", "the built programs (default SOURCE-DIR/build/bin)", path(bin));
+              storeInto(o.sourceDir));
+  table.value("--bin-dir", "DIR", "the built programs (default SOURCE-DIR/build/bin)",
+              storeInto(bin));
   table.parse(argc, argv);
 
   // Absolute and without "." or a trailing "/", so messages name each file plainly.

@@ -26,6 +26,7 @@
 #include "step_progress.h"
 #include "test_making.h"
 #include "test_plan.h"
+#include "tool_main.h"
 
 namespace fs = std::filesystem;
 
@@ -193,13 +194,8 @@ void prepare(const PrepareOptions& options) {
 
 int main(int argc, char** argv) {
   const PrepareOptions options = parsePrepareOptions(argc, argv);
-  try {
-    live_runs::endRunsOnInterrupt();
+  return runTool("\nprepare: error: ", kPrepareFailure, [&options] {
     prepare(options);
-  } catch (const std::exception& e) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "\nprepare: error: %s\n", e.what());
-    return kPrepareFailure;
-  }
-  return 0;
+    return 0;
+  });
 }
